@@ -1,0 +1,23 @@
+// WindProfile: the true wind over height as a 17-point rational spline, the
+// true wind angle's trigonometry and the sails' centre of effort.
+// Filled once by the derived wind quantities; j_ref and jib_shadow_station
+// are written per trim by the sail geometry.
+#pragma once
+
+#include "numerics/index_array.hpp"
+
+namespace brevanto {
+
+struct WindProfile {
+  double true_wind_speed = 0.0;                  // m/s
+  RangeArray<double, 1, 17> wind_profile_z{};    // heights above the water, first 0
+  RangeArray2<double, 1, 4, 1, 17> wind_profile_coef{};  // (1..4, interval) of the speed spline
+  RangeArray<double, 1, 17> wind_profile_tension{};      // tension of each interval
+  double sin_twa = 0.0;
+  double cos_twa = 0.0;
+  double j_ref = 0.0;
+  double ce_height = 0.0;  // sail-frame height of the combined centre of effort
+  int jib_shadow_station = 0;
+};
+
+}  // namespace brevanto
