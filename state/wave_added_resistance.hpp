@@ -16,6 +16,15 @@ struct WaveAddedResistance {
   double kyy = 0.0;             // pitch radius of gyration, m
   double wave_height = 0.0;     // m (CLIMAT 2)
   double peak_period = 0.0;     // s (CLIMAT 2)
+
+  // Form ratios of the upright hull for the wave-response model (upright
+  // hydrostatics).
+  double lwl_vol_ratio = 0.0;   // lwl / canoe_volume^(1/3)
+  double lwl_bwl_ratio = 0.0;   // lwl / bwl
+  double bwl_tc_ratio = 0.0;    // bwl / tc
+  double kyy_ratio = 0.0;       // kyy / lwl
+  double cp_upright = 0.0;      // prismatic coefficient canoe_volume / (ax_upright * lwl)
+  double turbulence_const = 0.0;  // near-surface turbulence term; 5.8053e-05 on flat water
 };
 
 }  // namespace brevanto
