@@ -1,0 +1,107 @@
+#include "numerics/romberg.hpp"
+
+#include <cmath>
+#include <vector>
+
+#include "numerics/rational_spline.hpp"
+
+namespace brevanto {
+
+namespace {
+constexpr int kNevilleMax = 32;
+}
+
+void interpolate_neville(const double* xa, const double* ya, int n, double x, double& y, double& dy) {
+  // c and d are the upward and downward corrections of the tableau, 1-based.
+  double c_stack[kNevilleMax + 1];
+  double d_stack[kNevilleMax + 1];
+  std::vector<double> heap;
+  double* c = c_stack;
+  double* d = d_stack;
+  if (n > kNevilleMax) {
+    heap.assign(2 * static_cast<std::size_t>(n + 1), 0.0);
+    c = heap.data();
+    d = heap.data() + n + 1;
+  }
+  int k = 1;
+  double nearest = std::fabs(x - xa[0]);
+  for (int i = 1; i <= n; ++i) {
+    const double dist = std::fabs(x - xa[i - 1]);
+    if (dist < nearest) {
+      nearest = dist;
+      k = i;
+    }
+    c[i] = ya[i - 1];
+    d[i] = ya[i - 1];
+  }
+  y = ya[k - 1];
+  dy = 0.0;
+  k -= 1;
+  for (int m = 1; m <= n - 1; ++m) {
+    for (int i = 1; i <= n - m; ++i) {
+      const double d1 = xa[i - 1] - x;
+      const double d2 = xa[i + m - 1] - x;
+      const double rho = (c[i + 1] - d[i]) / (d1 - d2);
+      d[i] = d2 * rho;
+      c[i] = d1 * rho;
+    }
+    if (2 * k < n - m) {
+      dy = c[k + 1];
+    } else {
+      dy = d[k];
+      k -= 1;
+    }
+    y += dy;
+  }
+}
+
+double refine_trapezoid_sum(double a, double b, double fa, double fb, double& s, int k, int n, const double* x,
+                            const double* coef, const double* tens) {
+  if (k <= 1) {
+    s = (b - a) * 0.5 * (fa + fb);
+    return std::fmax(std::fabs(fa), std::fabs(fb));
+  }
+  const long m = 1L << (k - 2);
+  const double delta = (b - a) / static_cast<double>(m);
+  double xq = a + 0.5 * delta;
+  double sum = 0.0;
+  double fmax = 0.0;
+  int idx = n / 2;
+  for (long i = 1; i <= m; ++i) {
+    const double f = eval_rational_spline(n, x, coef, tens, xq, idx);
+    sum += f;
+    fmax = std::fmax(fmax, std::fabs(f));
+    xq += delta;
+  }
+  s = 0.5 * (s + (b - a) * sum / static_cast<double>(m));
+  return fmax;
+}
+
+QuadratureStatus integrate_romberg(double a, double b, double fa, double fb, int n, const double* x,
+                                   const double* coef, const double* tens, double& s, double& err) {
+  // h[j] is the step measure (square of the step length), t[j] the trapezoid
+  // sum of level j; only the last five enter the extrapolation.
+  double h[kRombergLevels + 1];
+  double t[kRombergLevels + 1];
+  err = kRombergTolerance;
+  h[1] = 1.0;
+  double fmax = refine_trapezoid_sum(a, b, fa, fb, t[1], 1, n, x, coef, tens);
+  const double width = std::fabs(b - a);
+  double ds = 0.0;
+  double scale = 0.0;
+  for (int j = 2; j <= kRombergLevels; ++j) {
+    h[j] = 0.25 * h[j - 1];
+    t[j] = t[j - 1];
+    fmax = std::fmax(fmax, refine_trapezoid_sum(a, b, fa, fb, t[j], j, n, x, coef, tens));
+    if (j >= 5) {
+      interpolate_neville(&h[j - 4], &t[j - 4], 5, 0.0, s, ds);
+      scale = std::fmax(std::fabs(s), width * fmax);
+      if (std::fabs(ds) <= kRombergTolerance * scale) return QuadratureStatus::ok;
+    }
+  }
+  // scale > 0 here: a zero scale means every sum was 0, which converged.
+  err = scale > 0.0 ? std::fabs(ds) / scale : 0.0;
+  return QuadratureStatus::not_converged;
+}
+
+}  // namespace brevanto

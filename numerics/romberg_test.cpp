@@ -1,0 +1,108 @@
+#include "numerics/romberg.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "numerics/cubic_spline.hpp"
+#include "numerics/rational_spline.hpp"
+
+namespace brevanto {
+namespace {
+
+struct Table {
+  std::vector<double> x, y, coef, tens;
+  explicit Table(std::vector<double> xs, double (*f)(double)) : x(std::move(xs)) {
+    for (double v : x) y.push_back(f(v));
+    coef.assign(4 * x.size(), 0.0);
+    tens.assign(x.size(), 0.0);
+    EXPECT_EQ(setup_rational_spline(n(), x.data(), y.data(), coef.data(), tens.data()), SplineStatus::ok);
+  }
+  int n() const { return static_cast<int>(x.size()); }
+  double at(double xq) const {
+    int idx = 1;
+    return eval_rational_spline(n(), x.data(), coef.data(), tens.data(), xq, idx);
+  }
+  QuadratureStatus integrate(double a, double b, double& s, double& err) const {
+    return integrate_romberg(a, b, at(a), at(b), n(), x.data(), coef.data(), tens.data(), s, err);
+  }
+};
+
+TEST(Romberg, StraightLineIsExactAndReversedLimitsNegate) {
+  const Table line({0.0, 1.0, 2.5, 4.0}, [](double v) { return 2.0 - 0.5 * v; });
+  double s = 0, err = 0;
+  ASSERT_EQ(line.integrate(0.5, 3.5, s, err), QuadratureStatus::ok);
+  EXPECT_NEAR(s, 2.0 * 3.0 - 0.25 * (3.5 * 3.5 - 0.25), 1e-13);
+  EXPECT_EQ(err, 1e-10);
+  double back = 0;
+  ASSERT_EQ(line.integrate(3.5, 0.5, back, err), QuadratureStatus::ok);
+  EXPECT_NEAR(back, -s, 1e-13);
+  // Equal limits: every sum is zero and that converges.
+  ASSERT_EQ(line.integrate(1.2, 1.2, s, err), QuadratureStatus::ok);
+  EXPECT_EQ(s, 0.0);
+}
+
+TEST(Romberg, CubicSplineIntegralMatchesClosedForm) {
+  // Natural cubic (no tension raised on convex data): over interval i the
+  // exact integral is h*(y_i + y_(i+1))/2 - h^3*(M_i + M_(i+1))/24.  The knots
+  // lie on the halving grid, so each cubic piece is integrated without the
+  // irregular error terms of a kink between two grid points.
+  const Table t({0.0, 0.5, 1.0, 1.5, 2.0}, [](double v) { return std::exp(v); });
+  for (double p : t.tens) ASSERT_EQ(p, 0.0);
+  std::vector<double> m(t.x.size());
+  setup_cubic_spline(t.n(), t.x.data(), t.y.data(), m.data());
+  double exact = 0.0;
+  for (int i = 0; i + 1 < t.n(); ++i) {
+    const double h = t.x[i + 1] - t.x[i];
+    exact += h * (t.y[i] + t.y[i + 1]) / 2.0 - h * h * h * (m[i] + m[i + 1]) / 24.0;
+  }
+  double s = 0, err = 0;
+  ASSERT_EQ(t.integrate(0.0, 2.0, s, err), QuadratureStatus::ok);
+  EXPECT_NEAR(s, exact, 1e-12 * exact);
+}
+
+TEST(Romberg, ZeroValuedMomentOfSymmetricCurveConverges) {
+  // First moment x*A(x) of a fore-and-aft symmetric section-area curve
+  // A = 1 - x^2: an odd integrand whose integral is zero, which a purely
+  // relative stopping test can never meet.
+  const Table moment({-1.0, -0.7, -0.3, 0.0, 0.3, 0.7, 1.0}, [](double v) { return v * (1.0 - v * v); });
+  double s = 1.0, err = 0;
+  EXPECT_EQ(moment.integrate(-1.0, 1.0, s, err), QuadratureStatus::ok);
+  EXPECT_NEAR(s, 0.0, 1e-12);
+  EXPECT_LE(err, 1e-6);
+}
+
+TEST(Romberg, CallerEndValuesEnterTheFirstTrapezoid) {
+  const Table line({0.0, 1.0}, [](double v) { return v; });
+  double exact = 0, shifted = 0, err = 0;
+  ASSERT_EQ(integrate_romberg(0.0, 1.0, 0.0, 1.0, 2, line.x.data(), line.coef.data(), line.tens.data(), exact, err),
+            QuadratureStatus::ok);
+  (void)integrate_romberg(0.0, 1.0, 1.0, 1.0, 2, line.x.data(), line.coef.data(), line.tens.data(), shifted, err);
+  EXPECT_NEAR(exact, 0.5, 1e-14);
+  // The first sum's error halves with every level and is not of the form the
+  // extrapolation removes, so it survives, small, in the result.
+  EXPECT_GT(std::fabs(shifted - exact), 1e-10);
+}
+
+TEST(Romberg, NevilleReproducesAPolynomialOfDegreeFour) {
+  const double xa[5] = {1.0, 0.25, 0.0625, 0.015625, 0.00390625};
+  double ya[5];
+  auto p = [](double v) { return 3.0 - v + 2.0 * v * v - 5.0 * v * v * v * v; };
+  for (int i = 0; i < 5; ++i) ya[i] = p(xa[i]);
+  for (double xq : {0.0, 0.1, 2.0}) {
+    double y = 0, dy = 0;
+    interpolate_neville(xa, ya, 5, xq, y, dy);
+    EXPECT_NEAR(y, p(xq), 1e-12 * (1 + std::fabs(p(xq))));
+  }
+  // Two points: the straight line, correction = the step from the nearest point.
+  const double x2[2] = {0.0, 1.0};
+  const double y2[2] = {1.0, 3.0};
+  double y = 0, dy = 0;
+  interpolate_neville(x2, y2, 2, 0.25, y, dy);
+  EXPECT_DOUBLE_EQ(y, 1.5);
+  EXPECT_DOUBLE_EQ(dy, 0.5);
+}
+
+}  // namespace
+}  // namespace brevanto
