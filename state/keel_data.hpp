@@ -1,0 +1,28 @@
+// KeelData: the keel's planform and section family as the appendage file
+// gives them, with the rudder's section family and the keel's placement on
+// the hull.
+//
+// The appendage reader fills the input fields (chords scaled by the
+// appendage scale factor, sweep converted to radians after its range check);
+// the hull placement writes keel_x_le.  Keel stations run from 1 at the root
+// to 8 at the tip.
+#pragma once
+
+#include "numerics/index_array.hpp"
+
+namespace brevanto {
+
+struct KeelData {
+  RangeArray<double, 1, 8> keel_chord{};  // m, chord of span station k, root first
+  RangeArray<double, 1, 8> keel_tc{};     // thickness ratio of span station k
+  double keel_depth = 0.0;    // m, keel depth below the hull
+  double keel_value2 = 0.0;   // section-area factor: area = factor * chord^2 * t/c
+  double keel_sweep = 0.0;    // rad, magnitude at most 60 degrees
+  double keel_x_input = 0.0;  // m, keel position in offsets coordinates (case file)
+  double keel_value1 = 0.0;   // m, centre of gravity aft of the leading edge
+  int KSTYPE = 0;             // keel section family: 0, 63 or 64
+  int RSTYPE = 0;             // rudder section family: 0, 63 or 64
+  double keel_x_le = 0.0;     // x of the keel's leading edge (hull placement)
+};
+
+}  // namespace brevanto
