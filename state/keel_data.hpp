@@ -23,6 +23,15 @@ struct KeelData {
   int KSTYPE = 0;             // keel section family: 0, 63 or 64
   int RSTYPE = 0;             // rudder section family: 0, 63 or 64
   double keel_x_le = 0.0;     // x of the keel's leading edge (hull placement)
+  // Placement on the processed hull (hull frame: x from the largest section,
+  // depth below the upright waterline).
+  double keel_x_te = 0.0;           // x of the root trailing edge
+  double keel_z_le = 0.0;           // keel-line depth at the leading edge
+  double keel_z_te = 0.0;           // keel-line depth at the trailing edge
+  double keel_fillet_area = 0.0;    // side area between hull bottom and deepest keel-line level over the root chord
+  double keel_fillet_volume = 0.0;  // volume of that fillet
+  double keel_volume = 0.0;         // fin volume plus fillet, m^3
+  double keel_x_cg = 0.0;           // x of the keel's centre of gravity
 };
 
 }  // namespace brevanto
