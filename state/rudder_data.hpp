@@ -30,6 +30,22 @@ struct RudderData {
   double rudder_tan_cant = 0.0;
   int NRUDER = 1;                      // 1 when DYRUD is exactly 0, otherwise 2
   double rudder_chord_wl = 0.0;        // m, chord where the blade leaves the water
+  // Placement on the processed hull (hull frame: x from the largest section,
+  // depth below the upright waterline).
+  double rudder_x_le = 0.0;             // x of the root leading edge
+  double rudder_x_te = 0.0;             // x of the root trailing edge
+  double rudder_x_mid = 0.0;            // x of the root mid-chord
+  int rudder_station_le = 0;            // nearest processed station forward of the leading edge
+  int rudder_station_te = 0;            // nearest processed station aft of the trailing edge
+  double rudder_tip_depth = 0.0;        // depth of the tip (twin rudders: along the canted blade)
+  double rudder_span = 0.0;             // blade span for area and volume
+  double rudder_span_le = 0.0;          // single rudder: span at the leading edge
+  double rudder_wedge_dz = 0.0;         // single rudder: hull-bottom drop from leading to trailing edge
+  double rudder_wedge_volume = 0.0;     // single rudder: volume between sloping bottom and blade root
+  double rudder_root_depth = 0.0;       // twin rudders: hull depth at DYRUD at mid-chord
+  double rudder_root_offset = 0.0;      // twin rudders: root_depth*cos(cant) + DYRUD*sin(cant)
+  double rudder_x_cg = 0.0;             // x of the rudder's centre of gravity
+  double rudder_immersed_volume = 0.0;  // immersed volume of all blades, m^3
 };
 
 }  // namespace brevanto
