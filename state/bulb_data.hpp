@@ -15,6 +15,7 @@ struct BulbData {
   double bulb_wetted_area = 0.0;  // m^2
   double bulb_d_over_l = 0.0;     // smaller cross dimension over length
   bool bulb_present = false;
+  double bulb_depth = 0.0;        // m, depth of the bulb axis: keel_depth + z_keel_deep + bulb_dim2/2
 };
 
 }  // namespace brevanto

@@ -32,6 +32,15 @@ struct KeelData {
   double keel_fillet_volume = 0.0;  // volume of that fillet
   double keel_volume = 0.0;         // fin volume plus fillet, m^3
   double keel_x_cg = 0.0;           // x of the keel's centre of gravity
+  // Planform quantities of the upright hydrostatics.
+  double keel_tan_sweep = 0.0;      // tan(keel_sweep)
+  double keel_angle = 0.0;          // sweep of the quarter-chord line, root to strip 8, rad
+  double keel_span_geom = 0.0;      // keel_depth + z_keel_deep - keel_z_te, m
+  double keel_lateral_area = 0.0;   // fin side area plus fillet, m^2
+  double keel_mean_chord = 0.0;     // keel_lateral_area / keel_depth, m
+  double keel_z_centroid = 0.0;     // depth of the centre of fin and bulb volume, m
+  double keel_x_mid = 0.0;          // x of the root mid-chord
+  int keel_station = 0;             // first processed station at or forward of the trailing edge
 };
 
 }  // namespace brevanto

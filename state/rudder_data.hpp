@@ -46,6 +46,11 @@ struct RudderData {
   double rudder_root_offset = 0.0;      // twin rudders: root_depth*cos(cant) + DYRUD*sin(cant)
   double rudder_x_cg = 0.0;             // x of the rudder's centre of gravity
   double rudder_immersed_volume = 0.0;  // immersed volume of all blades, m^3
+  // Planform quantities of the upright hydrostatics.
+  double rudder_root_length = 0.0;      // single rudder: root length along the sloping bottom, m
+  double rudder_lateral_area = 0.0;     // side area of one blade, m^2
+  double rudder_area_centroid = 0.0;    // depth of the side-area centroid below the root, m
+  double rudder_full_volume = 0.0;      // volume of one full blade, m^3
 };
 
 }  // namespace brevanto
