@@ -70,7 +70,7 @@ struct FieldEdit {
     new_record,  // /
     literal      // 'text'
   };
-  Kind kind;
+  Kind kind = Kind::text;
   int w = 0;
   int d = 0;
   int e = 0;  // exponent digits; 0: the default form

@@ -36,6 +36,7 @@ struct FixedText {
   std::string str() const { return std::string(view()); }
   friend bool operator==(const FixedText&, const FixedText&) = default;
   friend bool operator==(const FixedText& a, std::string_view b) { return a.view() == FixedText(b).view(); }
+  friend bool operator==(const FixedText& a, const char* b) { return a == std::string_view(b); }
 };
 
 // A caller-owned character field of `length` characters.

@@ -7,7 +7,7 @@
 // plain.)
 // require_plain_name: when the value is not plain, writes a console line that
 // names the value, e.g.
-//   case identifier "../" cannot be part of a file name (use letters, digits, _ - .)
+//   case identifier "../" cannot be used in a file name
 // and throws FatalError::fatal_path; otherwise does nothing.
 #pragma once
 

@@ -32,6 +32,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <iosfwd>
 #include <map>
@@ -102,7 +103,7 @@ class Units {
     std::vector<std::string> records;  // input: the whole file
     std::size_t position = 0;          // input: index of the next record
     bool at_end = false;               // input: the last read met the end
-    int fd = -1;                       // output: the open file
+    std::FILE* file = nullptr;         // output: the open file
   };
   Connection& connection_for_read(int unit);
   Connection& connection_for_write(int unit);
