@@ -1,0 +1,221 @@
+#include "numerics/broyden_solver.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace brevanto {
+namespace {
+
+// A mildly nonlinear system of N unknowns with the known root x = root:
+//   F_i = e_i + 0.3 e_i^2 + 0.1 e_(i+1) + 0.05 e_(last five, by i mod 5),
+// e = x - root.  Coupling through the neighbour and through the last five
+// variables gives a full-ish Jacobian like the sails' strip coupling.
+template <int N>
+struct SyntheticSystem {
+  std::vector<double> root = std::vector<double>(N);
+  int ignored = -1;  // a variable that no residual depends on
+  int calls = 0;
+  std::vector<std::vector<double>> visited;
+  bool record = false;
+  long glitch_from = -1, glitch_to = -1;  // calls (1-based) returning 10.0 everywhere
+
+  SyntheticSystem() {
+    for (int i = 0; i < N; ++i) root[i] = 0.5 + 0.3 * std::sin(1.0 + i);
+  }
+  double e(const double* x, int i) const { return i == ignored ? 0.0 : x[i] - root[i]; }
+  void operator()(const double* x, double* r) {
+    ++calls;
+    if (record) visited.emplace_back(x, x + N);
+    if (calls >= glitch_from && calls < glitch_to) {
+      for (int i = 0; i < N; ++i) r[i] = 10.0;
+      return;
+    }
+    for (int i = 0; i < N; ++i) {
+      const double ei = e(x, i);
+      r[i] = ei + 0.3 * ei * ei + 0.1 * e(x, (i + 1) % N) + 0.05 * e(x, N - 5 + i % 5);
+    }
+  }
+};
+
+template <int N>
+std::vector<double> start_near(const SyntheticSystem<N>& sys, double offset) {
+  std::vector<double> x(N);
+  for (int i = 0; i < N; ++i) x[i] = sys.root[i] + offset * std::cos(0.7 * i);
+  return x;
+}
+
+double max_distance(const std::vector<double>& a, const std::vector<double>& b) {
+  double m = 0.0;
+  for (std::size_t i = 0; i < a.size(); ++i) m = std::fmax(m, std::fabs(a[i] - b[i]));
+  return m;
+}
+
+const SailingStateBox kBox{2.0, 3.0, 1.0};
+
+// The workspaces are large; keep them off the test's stack frame.
+struct Workspaces {
+  BroydenWorkspace<129> coupled;
+  BroydenWorkspace<124> strip;
+};
+std::unique_ptr<Workspaces> make_workspaces() { return std::make_unique<Workspaces>(); }
+
+TEST(BroydenSolvers, ConvergeOnFullSizeSystemsWithKnownRoots) {
+  auto ws = make_workspaces();
+  SyntheticSystem<129> coupled;
+  std::vector<double> x = start_near(coupled, 0.4);
+  EXPECT_EQ(solve_coupled_system(x.data(), 10.0, kBox, coupled, ws->coupled), SolveStatus::converged);
+  EXPECT_LT(max_distance(x, coupled.root), 1e-6);
+
+  SyntheticSystem<124> strip;
+  std::vector<double> y = start_near(strip, 0.4);
+  EXPECT_EQ(solve_strip_flow_system(y.data(), 10.0, strip, ws->strip), SolveStatus::converged);
+  EXPECT_LT(max_distance(y, strip.root), 1e-6);
+  // Broyden updates, not a fresh Jacobian per iteration: far fewer than two
+  // Jacobians' worth of evaluations after the first.
+  EXPECT_LT(strip.calls, 2 * 124);
+}
+
+TEST(BroydenSolvers, SolvedStartReturnsAfterOneEvaluation) {
+  auto ws = make_workspaces();
+  SyntheticSystem<129> sys;
+  std::vector<double> x = sys.root;
+  EXPECT_EQ(solve_coupled_system(x.data(), 10.0, kBox, sys, ws->coupled), SolveStatus::converged);
+  EXPECT_EQ(sys.calls, 1);
+  EXPECT_EQ(x, sys.root);
+}
+
+TEST(BroydenSolvers, VariableWithoutInfluenceMakesJacobianSingular) {
+  auto ws = make_workspaces();
+  SyntheticSystem<129> coupled;
+  coupled.ignored = 40;
+  std::vector<double> x = start_near(coupled, 0.4);
+  const std::vector<double> start = x;
+  EXPECT_EQ(solve_coupled_system(x.data(), 10.0, kBox, coupled, ws->coupled), SolveStatus::failed);
+  EXPECT_EQ(x, start);
+
+  SyntheticSystem<124> strip;
+  strip.ignored = 123;  // the last column: a zero last pivot
+  std::vector<double> y = start_near(strip, 0.4);
+  const std::vector<double> ystart = y;
+  EXPECT_EQ(solve_strip_flow_system(y.data(), 10.0, strip, ws->strip), SolveStatus::failed);
+  EXPECT_EQ(y, ystart);
+}
+
+TEST(BroydenSolvers, CoupledSolveStaysInsideTheBox) {
+  auto ws = make_workspaces();
+  SyntheticSystem<129> sys;
+  sys.root[124] = -0.2;  // the heel root lies below the bound 0.01
+  sys.record = true;
+  std::vector<double> x = start_near(sys, 0.3);
+  x[124] = 0.5;
+  EXPECT_EQ(solve_coupled_system(x.data(), 10.0, kBox, sys, ws->coupled), SolveStatus::failed);
+  EXPECT_NEAR(x[124], 0.01, 1e-10);  // the step was shortened onto the bound
+  for (const auto& v : sys.visited) {
+    // Line-search points within 1e-10; difference steps add at most 1e-6 relative.
+    EXPECT_GE(v[124], 0.01 - 1e-10);
+    EXPECT_LE(v[124], 2.0 + 2e-6);
+  }
+}
+
+TEST(BroydenSolvers, StartOutsideTheBoxIsProjectedIntoIt) {
+  auto ws = make_workspaces();
+  SyntheticSystem<129> sys;
+  sys.record = true;
+  sys.root[124] = 1.95;
+  sys.root[127] = -0.95;
+  sys.root[128] = 5.9;
+  std::vector<double> x = start_near(sys, 0.1);
+  x[124] = 2.2;   // heel above heel_bound 2.0
+  x[127] = -1.2;  // sinkage beyond -sinkage_bound
+  x[128] = 6.3;   // trim beyond 6.0
+  EXPECT_EQ(solve_coupled_system(x.data(), 10.0, kBox, sys, ws->coupled), SolveStatus::converged);
+  EXPECT_EQ(sys.visited.front()[124], 2.0);
+  EXPECT_EQ(sys.visited.front()[127], -1.0);
+  EXPECT_EQ(sys.visited.front()[128], 6.0);
+  EXPECT_LT(max_distance(x, sys.root), 1e-6);
+}
+
+TEST(BroydenSolvers, StepIsCappedAtTheLargestStep) {
+  auto ws = make_workspaces();
+  SyntheticSystem<124> sys;
+  sys.record = true;
+  std::vector<double> x = start_near(sys, 0.4);
+  const double stpmx = 1e-3;  // largest step 1e-3 * max(|x|, 124) = 0.124
+  double norm = 0.0;
+  for (double v : x) norm += v * v;
+  const double largest = stpmx * std::fmax(std::sqrt(norm), 124.0);
+  EXPECT_EQ(solve_strip_flow_system(x.data(), stpmx, sys, ws->strip), SolveStatus::converged);
+  const auto& start = sys.visited[0];
+  const auto& first_trial = sys.visited[1 + 124];
+  double step = 0.0;
+  for (int i = 0; i < 124; ++i) step += (first_trial[i] - start[i]) * (first_trial[i] - start[i]);
+  EXPECT_NEAR(std::sqrt(step), largest, 1e-12);
+}
+
+TEST(BroydenSolvers, FailsAfterTwoHundredIterations) {
+  // F_i = exp(-x_i/1000) has no root; every capped Newton step is accepted.
+  auto ws = make_workspaces();
+  int calls = 0;
+  auto residual = [&](const double* x, double* r) {
+    ++calls;
+    for (int i = 0; i < 124; ++i) r[i] = std::exp(-x[i] / 1000.0);
+  };
+  std::vector<double> x(124, 0.0);
+  EXPECT_EQ(solve_strip_flow_system(x.data(), 1.0, residual, ws->strip), SolveStatus::failed);
+  EXPECT_GE(calls, 1 + 124 + 200);
+  EXPECT_GT(x[0], 1000.0);  // x is the last accepted point, far along
+}
+
+TEST(BroydenSolvers, FailedTrialEvaluationsDoNotPoisonTheNextJacobian) {
+  // The force evaluation fails (10.0 everywhere) for every trial of the
+  // second line search, which therefore gives up; the fresh Jacobian that
+  // follows must be differenced against the last accepted point's residual.
+  auto ws = make_workspaces();
+  constexpr int n = 129;
+  const long second_search = 1 + n + 1 + 1;  // start, Jacobian, one accepted trial
+  // Dry run with the failure never ending: find where the differencing starts.
+  SyntheticSystem<n> dry;
+  dry.record = true;
+  dry.glitch_from = second_search;
+  dry.glitch_to = 1L << 40;
+  std::vector<double> x = start_near(dry, 0.4);
+  (void)solve_coupled_system(x.data(), 10.0, kBox, dry, ws->coupled);
+  const std::vector<double>& accepted = dry.visited[second_search - 2];
+  long differencing = -1;
+  for (long k = second_search; k <= static_cast<long>(dry.visited.size()); ++k) {
+    int changed = 0;
+    for (int i = 0; i < n; ++i) changed += dry.visited[k - 1][i] != accepted[i];
+    if (changed == 1) {
+      differencing = k;
+      break;
+    }
+  }
+  ASSERT_GT(differencing, second_search + 5) << "the second line search did not give up";
+
+  SyntheticSystem<n> sys;
+  sys.record = true;
+  sys.glitch_from = second_search;
+  sys.glitch_to = differencing;
+  x = start_near(sys, 0.4);
+  EXPECT_EQ(solve_coupled_system(x.data(), 10.0, kBox, sys, ws->coupled), SolveStatus::converged);
+  EXPECT_LT(max_distance(x, sys.root), 1e-6);
+  // The Newton step of the fresh Jacobian lands far closer to the root than
+  // the accepted point it starts from (a quadratic gain).
+  const double before = max_distance(accepted, sys.root);
+  const double after = max_distance(sys.visited[differencing + n - 1], sys.root);
+  EXPECT_LT(after, 0.5 * before * before);
+}
+
+TEST(SumSquaresSplit, EqualsThePlainSumOfSquares) {
+  std::vector<double> v(129);
+  for (int i = 0; i < 129; ++i) v[i] = (i % 7 == 0 ? 1e3 : 1e-3) * std::sin(0.3 * i + 0.1);
+  double plain = 0.0;
+  for (double a : v) plain += a * a;
+  EXPECT_NEAR(sum_squares_split(v.data(), 129), plain, 1e-12 * plain);
+}
+
+}  // namespace
+}  // namespace brevanto
