@@ -1,0 +1,336 @@
+#include "hull/upright_hydrostatics.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <sstream>
+#include <string>
+
+namespace brevanto {
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+// A Wigley-type canoe body, fore-and-aft symmetric, with wall-sided topsides:
+// half-breadth y(x, z) = (B/2)(1 - (2x/L)^2)(1 - (z/T)^2) below the waterline
+// (depth z >= 0) and (B/2)(1 - (2x/L)^2) up to the deck, D above the water.
+// 21 stations from x = -L/2 to L/2; 101 contour points from the keel to the
+// waterline and 50 above it, so point 101 lies on the waterline.
+constexpr double kL = 10.0;
+constexpr double kB = 3.0;
+constexpr double kT = 0.5;
+constexpr double kD = 1.0;
+constexpr int kLast = 20;
+
+double station_x_of(int k) { return -0.5 * kL + kL * k / kLast; }
+double point_z_of(int i) { return i <= 101 ? kT * (1.0 - (i - 1) / 100.0) : -kD * (i - 101) / 50.0; }
+double breadth_factor(double x) { return 1.0 - (2.0 * x / kL) * (2.0 * x / kL); }
+double wigley_y(double x, double z) {
+  const double depth_factor = z >= 0.0 ? 1.0 - (z / kT) * (z / kT) : 1.0;
+  return 0.5 * kB * breadth_factor(x) * depth_factor;
+}
+
+// Midpoint-rule integral of f over [a, b] with n panels.
+double dense(double a, double b, int n, const std::function<double(double)>& f) {
+  const double h = (b - a) / n;
+  double s = 0.0;
+  for (int i = 0; i < n; ++i) s += f(a + (i + 0.5) * h);
+  return s * h;
+}
+
+struct HullFixture {
+  PhysicalConstants pc;
+  KeelStripGrid grid;
+  BulbData bulb;
+  HullSections hs;
+  UprightHull hull;
+  KeelData keel;
+  RudderData rudder;
+  FoilStripData foil;
+  LoadingCondition load;
+  RigGeometry rig;
+  WaveAddedResistance waves;
+  UprightResults out;
+  std::istringstream in;
+  std::ostringstream console;
+  textio::Units units{in, console};
+
+  // deck_y: half-breadth of the deck (point 151) at station x; the topside
+  // runs straight from the waterline point to it.
+  explicit HullFixture(const std::function<double(double)>& deck_y = nullptr) {
+    for (int k = 1; k <= 8; ++k) {
+      grid.strip_theta(k) = std::sin((k - 1) * kPi / 16.0);
+      grid.strip_weight(k) = k == 1 ? 0.5 : std::cos((k - 1) * kPi / 16.0);
+    }
+    hs.last_station = kLast;
+    for (int k = 0; k <= 52; ++k) {
+      const bool fill = k > kLast;
+      const double x = fill ? 0.0 : station_x_of(k);
+      hs.station_x(k) = x;
+      for (int i = 1; i <= 151; ++i) {
+        const double z = point_z_of(i);
+        hs.point_z(i, k) = z;
+        double y = fill ? 0.0 : wigley_y(x, z);
+        if (!fill && deck_y && i > 101) {
+          const double y_wl = wigley_y(x, 0.0);
+          y = y_wl + (deck_y(x) - y_wl) * (i - 101) / 50.0;
+        }
+        hs.point_y(i, k) = y;
+      }
+      // Immersed section area (2/3) B T (1 - (2x/L)^2), as the volume matching leaves it.
+      hs.section_area(k) = fill ? 0.0 : (2.0 / 3.0) * kB * kT * breadth_factor(x);
+    }
+    hs.ax_upright = (2.0 / 3.0) * kB * kT;
+    hs.x_wl_aft = -0.5 * kL;
+    hs.x_wl_fwd = 0.5 * kL;
+    hs.i_max_area = kLast / 2;
+    hs.i_first_wet = 0;
+    hs.i_last_wet = kLast;
+
+    hull.canoe_volume = 4.0 / 9.0 * kB * kT * kL;
+    hull.z_keel_deep = kT;
+    hull.x_keel_deep = 0.0;
+
+    // A fin of constant chord 1.0 m and depth 1.5 m, a bulb and a spade rudder.
+    for (int k = 1; k <= 8; ++k) {
+      keel.keel_chord(k) = 1.0;
+      keel.keel_tc(k) = 0.12;
+    }
+    keel.keel_depth = 1.5;
+    keel.keel_value2 = 0.7;
+    keel.keel_x_le = 0.5;
+    keel.keel_x_te = -0.5;
+    keel.keel_z_te = kT;
+    keel.keel_volume = 0.3;
+    keel.keel_x_cg = -0.1;
+    bulb.bulb_volume = 0.2;
+    bulb.bulb_dim2 = 0.4;
+    rudder.NRUDER = 1;
+    rudder.rudder_chord_root = 0.4;
+    rudder.rudder_chord_tip = 0.25;
+    rudder.rudder_tc_root = 0.12;
+    rudder.rudder_tc_tip = 0.10;
+    rudder.rudder_section_factor = 0.68;
+    rudder.rudder_span_le = 1.3;
+    rudder.rudder_wedge_dz = 0.05;
+    rudder.rudder_immersed_volume = 0.05;
+    rudder.rudder_x_cg = -4.0;
+    hull.VOLUME = hull.canoe_volume + keel.keel_volume + bulb.bulb_volume + rudder.rudder_immersed_volume;
+    waves.kyy = 2.5;
+
+    // Mast at x = 2 (station 14), sail-frame origin 0.2 m aft of it.
+    rig.mast_station = 14;
+    rig.rig_origin_x = 1.8;
+  }
+
+  UprightStatus run() {
+    return compute_upright_hydrostatics(pc, grid, bulb, hs, hull, keel, rudder, foil, load, rig, waves, out, units);
+  }
+};
+
+TEST(UprightHydrostatics, AnalyticHullAgreesWithDenseIntegration) {
+  HullFixture f;
+  ASSERT_EQ(f.run(), UprightStatus::ok);
+
+  const int n = 4000;
+  const double vol = dense(-0.5 * kL, 0.5 * kL, n, [](double x) {
+    return dense(0.0, kT, 400, [x](double z) { return 2.0 * wigley_y(x, z); });
+  });
+  ASSERT_NEAR(vol, f.hull.canoe_volume, 1e-5 * vol);  // the fixture's volume is the shape's
+  const double waterplane = dense(-0.5 * kL, 0.5 * kL, n, [](double x) { return 2.0 * wigley_y(x, 0.0); });
+  const double inertia = dense(-0.5 * kL, 0.5 * kL, n, [](double x) {
+    const double y = wigley_y(x, 0.0);
+    return 2.0 / 3.0 * y * y * y;
+  });
+  const double vertical_moment = dense(-0.5 * kL, 0.5 * kL, n, [](double x) {
+    return dense(0.0, kT, 400, [x](double z) { return 2.0 * wigley_y(x, z) * z; });
+  });
+  const double depth_cb = vertical_moment / vol;
+  const double bm = inertia / vol;
+  // Wetted girth and its first depth moment, along the contour y(z).
+  auto girth_integral = [](double x, bool depth_weighted) {
+    return dense(0.0, kT, 2000, [x, depth_weighted](double z) {
+      const double dydz = -0.5 * kB * breadth_factor(x) * 2.0 * z / (kT * kT);
+      return 2.0 * std::sqrt(1.0 + dydz * dydz) * (depth_weighted ? z : 1.0);
+    });
+  };
+  const double wetted = dense(-0.5 * kL, 0.5 * kL, 2000, [&](double x) { return girth_integral(x, false); });
+  const double wetted_depth = dense(-0.5 * kL, 0.5 * kL, 2000, [&](double x) { return girth_integral(x, true); });
+
+  EXPECT_NEAR(f.hull.lwl, kL, 1e-12);
+  EXPECT_NEAR(f.hull.bwl, kB, 1e-9);
+  EXPECT_NEAR(f.hull.tc, kT, 1e-12);
+  EXPECT_NEAR(f.hull.hull_length, kL, 1e-12);
+  // Fore-and-aft symmetric: the centre of the canoe body lies at x = 0.
+  EXPECT_NEAR(f.hull.lcb_canoe, 0.0, 1e-9);
+  EXPECT_NEAR(f.out.km, bm + kT - depth_cb, 2e-3 * bm);
+  EXPECT_NEAR(f.hull.wetted_surface, wetted, 2e-3 * wetted);
+  EXPECT_NEAR(f.hull.drag_lever, wetted_depth / wetted, 5e-3 * kT);
+  // Prismatic coefficient 2/3 of the Wigley form; waterplane area 2/3 L B.
+  EXPECT_NEAR(f.waves.cp_upright, vol / (f.hs.ax_upright * kL), 1e-6);
+  EXPECT_NEAR(waterplane, 2.0 / 3.0 * kL * kB, 1e-5);
+  EXPECT_NEAR(f.waves.lwl_vol_ratio, kL / std::cbrt(vol), 1e-4);
+  EXPECT_NEAR(f.waves.lwl_bwl_ratio, kL / kB, 1e-8);
+  EXPECT_NEAR(f.waves.bwl_tc_ratio, kB / kT, 1e-8);
+  EXPECT_NEAR(f.waves.kyy_ratio, 2.5 / kL, 1e-12);
+
+  // Centre of buoyancy of the whole boat: volume-weighted mean of the parts.
+  EXPECT_NEAR(f.out.lcb, (0.5 * -0.1 + 0.05 * -4.0) / f.hull.VOLUME, 1e-9);
+}
+
+TEST(UprightHydrostatics, PerPointTablesAndSurfaceLength) {
+  HullFixture f;
+  ASSERT_EQ(f.run(), UprightStatus::ok);
+  const int k = 10;  // midship, y = (B/2)(1 - (z/T)^2) below the waterline
+  // First moment of the half-section about the waterline up to point 101:
+  // integral of y z dz over 0..T = (B/2) T^2 / 4, to the polyline's accuracy.
+  EXPECT_NEAR(f.hs.cum_moment(101, k), 0.5 * kB * kT * kT / 4.0, 1e-4);
+  // Above the waterline the wall side adds (B/2) * (0 - z) z-moment, negative.
+  EXPECT_LT(f.hs.cum_moment(151, k), f.hs.cum_moment(101, k));
+  // The topside girth from the waterline to the deck is D.
+  EXPECT_NEAR(f.hs.cum_girth(151, k) - f.hs.cum_girth(101, k), kD, 1e-12);
+  EXPECT_NEAR(f.hs.half_dz(50, k), kT / 100.0, 1e-12);
+  EXPECT_NEAR(f.hs.half_dz(1, k), 0.5 * kT / 100.0, 1e-12);
+  for (int j = 0; j <= kLast; ++j) EXPECT_EQ(f.hs.keel_line_z(j), kT);
+  // From the bow aft the surface length grows at least by the station spacing.
+  EXPECT_EQ(f.hs.surface_length(kLast), 0.0);
+  for (int j = kLast; j >= 1; --j) EXPECT_GE(f.hs.surface_length(j - 1) - f.hs.surface_length(j), 0.5 - 1e-12);
+}
+
+TEST(UprightHydrostatics, DeckOutlineInTheSailFrame) {
+  HullFixture f;
+  ASSERT_EQ(f.run(), UprightStatus::ok);
+  // The Wigley deck is y = (B/2)(1 - (2x/L)^2), widest at x = 0, that is at
+  // u = 1.8 in the sail frame (u = 1.8 - x).  The spline window of the
+  // largest section ends one station forward of it, so the search finds the
+  // widest point only to a few centimetres.
+  EXPECT_NEAR(f.hull.deck_half_beam, 0.5 * kB, 1e-3);
+  EXPECT_NEAR(f.hull.x_deck_beam, 1.8, 0.05);
+  EXPECT_NEAR(f.hull.x_stem, 1.8 - 0.5 * kL, 1e-12);
+  // Forward of the widest point: the cubic with zero slope there, through
+  // zero breadth at the stem and the deck breadth at the mast station.
+  const auto& c = f.hull.deck_cubic;
+  auto cubic = [&](double u) { return ((c(1) * u + c(2)) * u + c(3)) * u + c(4); };
+  const double um = f.hull.x_deck_beam;
+  EXPECT_NEAR(cubic(um), f.hull.deck_half_beam, 1e-12);
+  EXPECT_NEAR((3.0 * c(1) * um + 2.0 * c(2)) * um + c(3), 0.0, 1e-12);
+  EXPECT_NEAR(cubic(f.hull.x_stem), 0.0, 1e-12);
+  EXPECT_NEAR(cubic(1.8 - 2.0), wigley_y(2.0, -kD), 1e-12);
+  // It stays close to the true deck line in between.
+  for (double x : {0.5, 1.5, 3.0, 4.5}) EXPECT_NEAR(cubic(1.8 - x), wigley_y(x, -kD), 0.02) << x;
+  // Aft of the widest point: a parabola with its vertex there.
+  const double e = f.hull.deck_parabola(1);
+  EXPECT_LT(e, 0.0);
+  EXPECT_NEAR(-f.hull.deck_parabola(2) / (2.0 * e), um, 1e-12);
+  EXPECT_NEAR((e * um + f.hull.deck_parabola(2)) * um + f.hull.deck_parabola(3), f.hull.deck_half_beam, 1e-12);
+  EXPECT_NEAR(f.load.crew_lever, f.hull.deck_half_beam - 0.3, 1e-15);
+}
+
+TEST(UprightHydrostatics, StemFromTheDeckLineOrTheClosedBow) {
+  // Closed bow: zero breadth at points 101 and 151 of the foremost station.
+  HullFixture closed;
+  ASSERT_EQ(closed.run(), UprightStatus::ok);
+  EXPECT_TRUE(closed.hull.vertical_stem);
+  EXPECT_EQ(closed.console.str(), " Zero beam at first station, vertical stem assumed\n\n");
+
+  // An open bow whose deck narrows linearly towards x = 5.4: the stem lies
+  // where the deck line reaches zero breadth, forward of the last station.
+  HullFixture open([](double x) { return x >= 1.5 ? 0.4 * (5.4 - x) : 0.4 * 3.9; });
+  ASSERT_EQ(open.run(), UprightStatus::ok);
+  EXPECT_FALSE(open.hull.vertical_stem);
+  EXPECT_EQ(open.console.str(), "");
+  EXPECT_NEAR(open.hull.hull_length, 5.4 + 0.5 * kL, 1e-9);
+  EXPECT_NEAR(open.hull.x_stem, 1.8 - 5.4, 1e-9);
+}
+
+TEST(UprightHydrostatics, KeelAndRudderPlanform) {
+  HullFixture f;
+  ASSERT_EQ(f.run(), UprightStatus::ok);
+  // Constant chord, no sweep: side area ~ chord * depth (the strip rule
+  // integrates the span to 0.3 %), no quarter-chord sweep.
+  EXPECT_NEAR(f.keel.keel_lateral_area, 1.0 * 1.5, 0.005 * 1.5);
+  EXPECT_NEAR(f.keel.keel_mean_chord, f.keel.keel_lateral_area / 1.5, 1e-15);
+  EXPECT_NEAR(f.keel.keel_angle, 0.0, 1e-15);
+  EXPECT_EQ(f.keel.keel_station, 9);  // x = -0.5, at the trailing edge
+  EXPECT_NEAR(f.keel.keel_x_mid, 0.0, 1e-15);
+  EXPECT_NEAR(f.foil.keel_tip_depth, 1.5 + kT, 1e-15);
+  EXPECT_NEAR(f.keel.keel_span_geom, 1.5, 1e-15);
+
+  // Blade volume of a linearly tapering chord and thickness, section area
+  // k c^2 t, against a dense integral over the span.
+  const auto& r = f.rudder;
+  const double h = r.rudder_span_le;
+  const double vol = dense(0.0, h, 20000, [&](double s) {
+    const double c = r.rudder_chord_tip + (r.rudder_chord_root - r.rudder_chord_tip) * s / h;
+    const double t = r.rudder_tc_tip + (r.rudder_tc_root - r.rudder_tc_tip) * s / h;
+    return r.rudder_section_factor * c * c * t;
+  });
+  EXPECT_NEAR(r.rudder_full_volume, vol, 1e-9);
+  EXPECT_NEAR(r.rudder_root_length, std::sqrt(0.4 * 0.4 - 0.05 * 0.05), 1e-15);
+  EXPECT_NEAR(r.rudder_lateral_area, 0.5 * ((0.4 + 0.25) * h + 0.4 * 0.05), 1e-15);
+  // Centroid of a trapezoid of height h, measured from its tip side.
+  EXPECT_NEAR(r.rudder_area_centroid, h / 3.0 * (0.4 + 2.0 * 0.25) / 0.65, 1e-15);
+}
+
+TEST(UprightHydrostatics, DerivedJibCarLiesOnTheDeckCubic) {
+  HullFixture f;
+  f.rig.sheet_angle_derived = true;
+  f.rig.forestay_x_at_046 = -3.0;
+  f.rig.forestay_z_at_046 = 4.0;
+  f.rig.jib_clew_height = 0.5;
+  f.rig.forestay_cos = 0.96;
+  f.rig.jib_lp = 4.0;
+  f.rig.lp_luff_x = -2.5;
+  f.rig.jib_tack_x = -4.0;
+  ASSERT_EQ(f.run(), UprightStatus::ok);
+  // The car lies on the straight line through the forestay point and the clew.
+  const double clew_x = 0.96 * 4.0 - 2.5;
+  const double slope = (clew_x - -3.0) / (0.5 - 4.0);
+  EXPECT_NEAR(f.rig.jib_car_x, -3.0 + slope * (0.0 - 4.0), 1e-12);
+  const double u = f.rig.jib_car_x;
+  const double y = ((f.hull.deck_cubic(1) * u + f.hull.deck_cubic(2)) * u + f.hull.deck_cubic(3)) * u +
+                   f.hull.deck_cubic(4);
+  EXPECT_NEAR(f.rig.jib_car_y, y, 1e-12);
+  EXPECT_NEAR(std::tan(f.rig.jib_sheeting_angle), y / (u + 4.0), 1e-12);
+
+  HullFixture given;  // sheeting angle given: the car is left alone
+  given.rig.jib_car_x = 7.0;
+  ASSERT_EQ(given.run(), UprightStatus::ok);
+  EXPECT_EQ(given.rig.jib_car_x, 7.0);
+}
+
+TEST(UprightHydrostatics, CoincidentDeckPointsAreRefused) {
+  struct Case {
+    const char* what;
+    int mast_station;
+    double rig_origin_x;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"mast at the stem", kLast, 1.8, " Deck outline undefined: the mast station lies at the stem\n"},
+      {"sail-frame origin at the aftmost station", 14, -0.5 * kL,
+       " Deck outline undefined: the aftmost station lies at the mast\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    HullFixture f;
+    f.rig.mast_station = c.mast_station;
+    f.rig.rig_origin_x = c.rig_origin_x;
+    EXPECT_EQ(f.run(), UprightStatus::deck_outline_degenerate);
+    EXPECT_NE(f.console.str().find(c.line), std::string::npos) << f.console.str();
+  }
+}
+
+TEST(UprightHydrostatics, LargestSectionNearTheTransomKeepsTheBeamWindowInside) {
+  // The largest section at station 2: the ten-station window would start
+  // before station 0; it is moved to stations 0..9.
+  HullFixture f;
+  f.hs.i_max_area = 2;
+  ASSERT_EQ(f.run(), UprightStatus::ok);
+  // Stations 0..9 reach to x = -0.5: the beam at x = 0 is extrapolated.
+  EXPECT_NEAR(f.hull.bwl, kB, 0.03 * kB);
+}
+
+}  // namespace
+}  // namespace brevanto
