@@ -177,6 +177,7 @@ struct HeadsailFamily {
   double lower;               // blend limits of the two angle scales, degrees
   double upper;
   double k_small;             // small-angle factor K
+  double last_angle;          // last node above zero lift, the same on every curve
   char family;                // 'B', 'C' or 'D'
 };
 
@@ -236,8 +237,12 @@ struct HeadsailResult {
 };
 
 // Steps common to the pair and lift-only look-ups at the non-negative angle v.
-HeadsailResult lookup_headsail(const HeadsailFamily& f, double v, double c, double re, const PolarFamilyA& a,
+HeadsailResult lookup_headsail(const HeadsailFamily& f, double v_in, double c, double re, const PolarFamilyA& a,
                                bool with_drag) {
+  // Past the last tabulated angle the end cubics of the curves run away
+  // (negative drag, lift growing without bound): the values of the last node
+  // are held there.  The callers leave the tables at 20 or 23 degrees anyway.
+  const double v = std::min(v_in, f.last_angle);
   int b = 1;
   double u = 0.0;
   camber_band(f.family, std::max(100.0 * c, 3.0), b, u);
@@ -336,14 +341,14 @@ HeadsailFamily family_b(const PolarFamilyB& t) {
   return {kPolarBCambers, t.polar_b_angle.data(), t.polar_b_angle0.data(), t.polar_b_zero_lift.data(),
           s.lift.coef.data(), s.lift.tens.data(), s.drag.coef.data(), s.drag.tens.data(),
           s.lift_above_zero.coef.data(), s.lift_above_zero.tens.data(), s.drag_above_zero.coef.data(),
-          s.drag_above_zero.tens.data(), 4.2, 5.6, 15.0, 'B'};
+          s.drag_above_zero.tens.data(), 4.2, 5.6, 15.0, 23.0, 'B'};
 }
 
 HeadsailFamily family_c(const PolarFamilyC& t) {
   const auto& s = t.polar_c_splines;
   return {kPolarCCambers, t.polar_c_angle.data(), t.polar_c_angle0.data(), t.polar_c_zero_lift.data(),
           s.lift.coef.data(), s.lift.tens.data(), s.drag.coef.data(), s.drag.tens.data(),
-          s.lift_above_zero.coef.data(), s.lift_above_zero.tens.data(), nullptr, nullptr, 5.5, 7.0, 20.0, 'C'};
+          s.lift_above_zero.coef.data(), s.lift_above_zero.tens.data(), nullptr, nullptr, 5.5, 7.0, 20.0, 20.0, 'C'};
 }
 
 HeadsailFamily family_d(const PolarFamilyD& t) {
@@ -351,7 +356,7 @@ HeadsailFamily family_d(const PolarFamilyD& t) {
   return {kPolarDCambers, t.polar_d_angle.data(), t.polar_d_angle0.data(), t.polar_d_zero_lift.data(),
           s.lift.coef.data(), s.lift.tens.data(), s.drag.coef.data(), s.drag.tens.data(),
           s.lift_above_zero.coef.data(), s.lift_above_zero.tens.data(), s.drag_above_zero.coef.data(),
-          s.drag_above_zero.tens.data(), 3.9, 5.2, 17.5, 'D'};
+          s.drag_above_zero.tens.data(), 3.9, 5.2, 17.5, 20.0, 'D'};
 }
 
 }  // namespace

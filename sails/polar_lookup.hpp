@@ -29,7 +29,9 @@
 //     below zero the lift is 0.053*alpha and the drag grows with |alpha|.
 //   lookup_polar_X(alpha, c, re, ...)      -> the lift alone; requires
 //     alpha >= 0 (the callers return 0 themselves for a negative angle).
-//   The lift never comes out negative for alpha > 0.  Family D evaluates
+//   Above the last tabulated angle (23 degrees for B, 20 for C and D) the
+//   values at that angle are returned; the callers switch to the flat plate
+//   there.  The lift never comes out negative for alpha > 0.  Family D evaluates
 //   every Reynolds number above 3e6 at 3e6; B and C extrapolate in log10 Re
 //   outside 200000..9e6, C and D above 18 percent camber.
 //
