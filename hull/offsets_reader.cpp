@@ -1,0 +1,238 @@
+#include "hull/offsets_reader.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "hull/offsets_cleaning.hpp"
+#include "hull/processed_sections.hpp"
+#include "textio/fixed_field.hpp"
+#include "textio/fixed_text.hpp"
+#include "textio/free_form.hpp"
+
+namespace brevanto {
+
+namespace {
+
+using textio::kConsoleOutput;
+using textio::ReadStatus;
+
+void say(textio::Units& units, const char* text) { textio::write_list(units, kConsoleOutput, text); }
+
+void store_point(HullOffsets& o, int p, int s, double x, double y, double z, bool xaxis, bool zaxis) {
+  o.offset_station_x[s] = xaxis ? x : -x;
+  o.offset_y(p, s) = std::fabs(y);
+  o.offset_z(p, s) = zaxis ? z : -z;
+  if (o.offset_z(p, s) > o.offset_z_max) o.offset_z_max = o.offset_z(p, s);
+}
+
+// The reader starts the top level below any point, so that it ends as the
+// highest point read even when every height is negative (z measured down from
+// a datum above the hull); with no point at all it is 0.
+void start_reading(HullOffsets& o, int& nsta, int& npmax, OffsetPointCounts& counts) {
+  o.clear();
+  o.offset_z_max = -kEmptyOffset;
+  nsta = 0;
+  npmax = 0;
+  counts.fill(0);
+}
+
+OffsetsReadStatus done(HullOffsets& o) {
+  if (o.offset_z_max == -kEmptyOffset) o.offset_z_max = 0.0;
+  return OffsetsReadStatus::ok;
+}
+
+}  // namespace
+
+OffsetsReadStatus read_offsets_format3(textio::Units& units, HullOffsets& o, int& nsta, int& npmax,
+                                       OffsetPointCounts& counts, bool xaxis, bool zaxis) {
+  start_reading(o, nsta, npmax, counts);
+  // Heading lines up to the marker line, whose first value begins with '*'.
+  textio::FixedText<1> first;
+  do {
+    first = textio::FixedText<1>(" ");
+    textio::read_list(units, kOffsetsUnit, first);
+  } while (first.chars[0] != '*');
+  textio::read_list(units, kOffsetsUnit);  // the line after the marker
+  int count = 0;
+  textio::read_list(units, kOffsetsUnit, count);
+  if (count > kMaxOffsetStations) {
+    say(units, "not more than 52 stations allowed");
+    return OffsetsReadStatus::too_many_stations;
+  }
+  if (count <= 0) return done(o);
+  nsta = count;
+  for (int s = 1; s <= nsta; ++s) {
+    double x = 0.0;
+    int n = 0;
+    textio::read_list(units, kOffsetsUnit, x, n);
+    if (n > kMaxOffsetPoints) {
+      say(units, "sections must not have more than 400 points");
+      return OffsetsReadStatus::too_many_points;
+    }
+    o.offset_station_x[s] = xaxis ? x : -x;
+    for (int p = 1; p <= n; ++p) {
+      double y = 0.0;
+      double z = 0.0;
+      textio::read_list(units, kOffsetsUnit, y, z);
+      store_point(o, p, s, x, y, z, xaxis, zaxis);
+    }
+    counts[s] = n < 0 ? 0 : n;
+    if (counts[s] > npmax) npmax = counts[s];
+  }
+  // Two neighbouring points on the centreline at different heights (a stem
+  // or keel drawn as a vertical line) are dropped, both of them.
+  for (int s = 1; s <= nsta; ++s) {
+    if (counts[s] <= 2) continue;
+    for (int p = 2; p <= counts[s]; ++p) {
+      if (o.offset_y(p, s) == 0.0 && o.offset_y(p - 1, s) == 0.0 && o.offset_z(p, s) != o.offset_z(p - 1, s)) {
+        o.offset_y(p - 1, s) = kEmptyOffset;
+        o.offset_z(p - 1, s) = kEmptyOffset;
+        o.offset_y(p, s) = kEmptyOffset;
+        o.offset_z(p, s) = kEmptyOffset;
+      }
+    }
+  }
+  return done(o);
+}
+
+OffsetsReadStatus read_offsets_format2(textio::Units& units, HullOffsets& o, int& nsta, int& npmax,
+                                       OffsetPointCounts& counts, bool xaxis, bool zaxis) {
+  start_reading(o, nsta, npmax, counts);
+  int s = 0;
+  while (true) {
+    double x = 0.0;
+    if (textio::read_fixed_or_eof(units, kOffsetsUnit, "(T10,F10.3)", x) == ReadStatus::end_of_file) {
+      return done(o);
+    }
+    ++s;
+    if (s > kMaxOffsetStations) {
+      say(units, "not more than 52 stations allowed");
+      return OffsetsReadStatus::too_many_stations;
+    }
+    nsta = s;
+    textio::read_list(units, kOffsetsUnit);
+    textio::read_list(units, kOffsetsUnit);
+    int p = 0;
+    while (true) {
+      ++p;
+      double y = 0.0;
+      double z = 0.0;
+      textio::read_list(units, kOffsetsUnit, y, z);
+      if (p > kMaxOffsetPoints) {
+        say(units, "sections must not have more than 400 points");
+        say(units, "reduce precision in Delftship");
+        return OffsetsReadStatus::too_many_points;
+      }
+      store_point(o, p, s, x, y, z, xaxis, zaxis);
+      if (p > npmax) npmax = p;
+      // A line that begins with a blank holds the next point of this station;
+      // any other line closes the station.
+      textio::FixedText<1> lead;
+      textio::read_fixed(units, kOffsetsUnit, "(A1)", lead);
+      if (lead.chars[0] != ' ') break;
+      units.backspace(kOffsetsUnit);
+    }
+    counts[s] = p;
+    if (textio::read_list_or_eof(units, kOffsetsUnit) == ReadStatus::end_of_file) return done(o);
+  }
+}
+
+OffsetsReadStatus read_offsets_format1(textio::Units& units, HullOffsets& o, int& nsta, int& npmax,
+                                       OffsetPointCounts& counts, bool xaxis, bool zaxis) {
+  start_reading(o, nsta, npmax, counts);
+  int s = 0;
+  int p = 0;
+  double x_before = 0.0;
+  while (true) {
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+    if (textio::read_list_or_eof(units, kOffsetsUnit, x, y, z) == ReadStatus::end_of_file) {
+      for (int k = 1; k <= nsta; ++k) {
+        if (counts[k] > npmax) npmax = counts[k];
+      }
+      if (npmax == 0) {
+        say(units, "Offset-file is empty");
+        return OffsetsReadStatus::empty_file;
+      }
+      return done(o);
+    }
+    if (std::fabs(x) < 1e-8) x = 0.0;
+    if (std::fabs(y) < 1e-8) y = 0.0;
+    if (std::fabs(z) < 1e-8) z = 0.0;
+    if (s > 0 && x == x_before) {
+      ++p;
+      if (p > kMaxOffsetPoints) {
+        say(units, "sections must not have more than 400 points");
+        return OffsetsReadStatus::too_many_points;
+      }
+    } else {
+      ++s;
+      if (s > kMaxOffsetStations) {
+        say(units, "not more than 52 stations allowed");
+        return OffsetsReadStatus::too_many_stations;
+      }
+      p = 1;
+      nsta = s;
+    }
+    x_before = x;
+    store_point(o, p, s, x, y, z, xaxis, zaxis);
+    counts[s] = p;
+  }
+}
+
+HullReadStatus read_hull_offsets(textio::Units& units, std::string_view case_id, HullSetup& hull) {
+  const int format = hull.options.FORMAT;
+  if (format < 1 || format > 3) {
+    say(units, "specified FORMAT for offset-file unknown");
+    return HullReadStatus::failed;
+  }
+  units.open_input(kOffsetsUnit, std::string("OFFSETS\\OFFS_") + std::string(case_id) + ".TXT");
+
+  HullOffsets& o = hull.offsets;
+  int nsta = 0;
+  int npmax = 0;
+  OffsetPointCounts counts{};
+  const bool xaxis = hull.options.XAXIS;
+  const bool zaxis = hull.options.ZAXIS;
+  OffsetsReadStatus read = OffsetsReadStatus::ok;
+  switch (format) {
+    case 3: read = read_offsets_format3(units, o, nsta, npmax, counts, xaxis, zaxis); break;
+    case 2: read = read_offsets_format2(units, o, nsta, npmax, counts, xaxis, zaxis); break;
+    default: read = read_offsets_format1(units, o, nsta, npmax, counts, xaxis, zaxis); break;
+  }
+  if (read != OffsetsReadStatus::ok) return HullReadStatus::failed;
+  if (nsta < 1) {
+    say(units, "no station found in the offset-file");
+    return HullReadStatus::failed;
+  }
+
+  // Cleaning: stations by x, points by height; axis checks and distances;
+  // points by distance; flat bottoms; near-duplicates and downward steps.
+  sort_stations_and_points(o, nsta, npmax, counts);
+  double half_beam = 0.0;
+  if (check_offsets_orientation(o, nsta, counts, half_beam, units) != OrientationStatus::ok) {
+    return HullReadStatus::failed;
+  }
+  const double tol = 0.0002 * half_beam;
+  const double eps = hull.constants.eps;
+  sort_points_by_radius(o, nsta, npmax, counts);
+  flatten_below_lowest_point(o, nsta, counts);
+  merge_close_points(o, nsta, npmax, tol, eps);
+  sort_stations_and_points(o, nsta, npmax, counts);
+  if (format == 3) {
+    sort_points_by_radius(o, nsta, npmax, counts);
+    merge_close_points(o, nsta, npmax, tol, eps);
+  }
+  sort_points_by_radius(o, nsta, npmax, counts);
+
+  hull.sections.last_station = nsta - 1;
+  if (nsta > kMaxHullStations) {
+    textio::write_list(units, kConsoleOutput, nsta, "too many stations, Max = 52");
+    return HullReadStatus::failed;
+  }
+  if (build_hull_sections(units, nsta, counts, hull) != HullBuildStatus::ok) return HullReadStatus::failed;
+  return HullReadStatus::ok;
+}
+
+}  // namespace brevanto

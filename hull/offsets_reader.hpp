@@ -1,0 +1,60 @@
+// Reading the hull offsets file OFFSETS\OFFS_<case id>.TXT in its three
+// layouts, and the start-up entry that turns it into the processed hull.
+//
+// Layouts (chosen by the case's FORMAT):
+//  3  any heading lines, a line whose first value begins with '*', one
+//     ignored line, the station count, then per station a line "x n" and n
+//     lines "y z";
+//  2  the offsets export of the Delftship hull-design program: per station a
+//     header line with x in columns 10-19 (a number without a decimal point
+//     has three implied decimals), two ignored lines, point lines "y z" that
+//     begin with a blank, a closing line that does not, one ignored line;
+//  1  lines "x y z" to the end of the file; consecutive lines with the same
+//     x form one station, values below 1e-8 in magnitude count as 0.
+// Half-breadths are stored as magnitudes; x is negated when XAXIS is false,
+// heights when ZAXIS is false; offset_z_max is the largest stored height,
+// whatever its sign (0 when nothing was read).  Values that cannot be read, a FORMAT 3 file without a marker
+// or shorter than its counts, and a FORMAT 2 file that ends right after a
+// point line end the run through the record layer (FatalError).
+#pragma once
+
+#include <string_view>
+
+#include "hull/hull_setup.hpp"
+#include "state/hull_offsets.hpp"
+#include "textio/units.hpp"
+
+namespace brevanto {
+
+inline constexpr int kOffsetsUnit = 1;
+inline constexpr int kMaxHullStations = 52;
+
+enum class [[nodiscard]] OffsetsReadStatus : int {
+  ok = 0,
+  too_many_points = 1,    // "sections must not have more than 400 points"
+  too_many_stations = 2,  // "not more than 52 stations allowed" (more than 70 in the file)
+  empty_file = 3,         // FORMAT 1 only: "Offset-file is empty"
+};
+
+// Each reader empties every slot of HullOffsets first, then reads unit 1 from
+// its current position.  On ok: nsta stations with counts(s) points each,
+// npmax the largest count.  On a failure the message has been printed and
+// the block holds what was read so far.
+OffsetsReadStatus read_offsets_format3(textio::Units& units, HullOffsets& offsets, int& nsta, int& npmax,
+                                       OffsetPointCounts& counts, bool xaxis, bool zaxis);
+OffsetsReadStatus read_offsets_format2(textio::Units& units, HullOffsets& offsets, int& nsta, int& npmax,
+                                       OffsetPointCounts& counts, bool xaxis, bool zaxis);
+OffsetsReadStatus read_offsets_format1(textio::Units& units, HullOffsets& offsets, int& nsta, int& npmax,
+                                       OffsetPointCounts& counts, bool xaxis, bool zaxis);
+
+enum class [[nodiscard]] HullReadStatus : int { ok = 0, failed = 50 };
+
+// Opens OFFSETS\OFFS_<case_id>.TXT as unit 1 (left open), reads it in the
+// case's layout, cleans the points, refuses more than 52 stations (or none)
+// and builds the processed hull: sections, volume match, keel and rudder
+// placement (build_hull_sections).  failed means that a message naming the
+// fault has been printed; the caller takes the fatal path.  On ok every
+// block of `hull` holds its start-up values.
+HullReadStatus read_hull_offsets(textio::Units& units, std::string_view case_id, HullSetup& hull);
+
+}  // namespace brevanto
