@@ -21,6 +21,7 @@ bool is_plain_name(std::string_view value) {
 
 void require_plain_name(Units& units, std::string_view value, std::string_view what) {
   if (is_plain_name(value)) return;
+  while (!value.empty() && value.back() == ' ') value.remove_suffix(1);  // padding, not part of the name
   std::string shown;
   for (char c : value) {
     const auto u = static_cast<unsigned char>(c);
