@@ -1,0 +1,47 @@
+#include "run/derived_after_hull.hpp"
+
+#include "textio/fatal_error.hpp"
+#include "textio/fixed_field.hpp"
+#include "textio/free_form.hpp"
+
+namespace brevanto {
+
+void check_propeller_area(const HeeledHull& heeled, const UprightHull& hull, textio::Units& units) {
+  if (heeled.PIPA > 0.5 * hull.tc * hull.bwl) {
+    textio::write_list(units, textio::kConsoleOutput, "PIPA unrealistically large");
+    throw FatalError::fatal_path("PIPA unrealistically large");
+  }
+}
+
+void set_values_after_upright_hydrostatics(double km, const HullSections& sections, const KeelData& keel,
+                                           UprightHull& hull, LoadingCondition& load, BoatState& boat,
+                                           BulbData& bulb, textio::Units& units) {
+  load.metacentric_height = km - hull.zcg;
+  hull.half_bwl = 0.5 * hull.bwl;
+  load.crew_moment = load.crew_lever * load.crew_on_rail;
+  boat.sinkage_bound = 20.0 * hull.tc;
+  hull.cg_lever = hull.z_keel_deep - hull.zcg;
+  bulb.bulb_depth = keel.keel_depth + hull.z_keel_deep + 0.5 * bulb.bulb_dim2;
+  hull.station_stride = sections.last_station / 10 + 2;
+
+  if (load.metacentric_height < 0.0) {
+    textio::write_list(units, textio::kConsoleOutput, "Metacentric height GM negative:", load.metacentric_height,
+                       " m");
+    textio::write_list(units, textio::kConsoleOutput,
+                       "the centre of gravity lies above the metacentre; check ZCG in the case file");
+    throw FatalError::fatal_path("negative metacentric height");
+  }
+}
+
+void set_start_reynolds_and_lcg(const PhysicalConstants& pc, const BoatState& boat, const UprightHull& hull,
+                                double lcb, HeeledHull& heeled, PitchBalance& pitch) {
+  heeled.re_per_m = boat.V_boat / pc.nu_water;
+  pitch.lcg = 0.01 * hull.lcg_shift_pct * hull.hull_length + lcb;
+}
+
+void write_evaluation_header(textio::Units& units) {
+  textio::write_fixed(units, textio::kConsoleOutput, "(7A10,A7)", "     X1   ", "     X2   ", "     X3   ",
+                      "     X4   ", "   Phi  ", " Vboat(kt)", " F-merit", "spikes");
+}
+
+}  // namespace brevanto
