@@ -77,5 +77,90 @@ TEST(ExampleHull, SinksToItsDesignWaterline) {
   EXPECT_NEAR(b->upright.z_keel_deep, 0.478, 0.005);
 }
 
+// The analytic hull sunk to the analytic volume at its design waterline.
+struct AnalyticCase {
+  hull_test::AnalyticHull shape;
+  ScratchFolder folder{"analytic"};
+  std::unique_ptr<HullBlocks> b = hull_test::make_blocks();
+  std::string console;
+  HullReadStatus status = HullReadStatus::failed;
+
+  explicit AnalyticCase(int stations = 31) {
+    folder.write("OFFSETS/OFFS_ANA.TXT", shape.format3(stations));
+    b->upright.VOLUME = shape.volume(0.0);
+    b->rig.HTACK = shape.zd;
+    b->rudder.rudder_x = -4.0;
+    b->keel.keel_x_input = 0.5;  // no fin, no fillet, no rudder volume
+    Session session(folder.path);
+    HullSetup setup = b->setup();
+    status = read_hull_offsets(session.units, "ANA", setup);
+    console = session.console();
+  }
+};
+
+TEST(AnalyticHull, SectionAreasAndVolumeMatchTheClosedForm) {
+  AnalyticCase a;
+  ASSERT_EQ(a.status, HullReadStatus::ok) << a.console;
+  const HullSections& hs = a.b->sections;
+  ASSERT_EQ(hs.last_station, 30);
+  // Depth of the matched waterline below the design waterline, and the
+  // abscissa of the largest section in the offsets frame.
+  const double d = a.b->rig.HTACK - a.shape.zd;
+  const double x0 = a.shape.xt - hs.station_x[0];
+  EXPECT_NEAR(d, 0.0, 1e-4);
+  EXPECT_NEAR(x0, 0.0, 0.005);  // area(x) is even in x: largest at x = 0
+  double worst = 0.0;
+  for (int k = 0; k <= hs.last_station; ++k) {
+    const double exact = a.shape.area(hs.station_x[k] + x0, -d);
+    worst = std::max(worst, std::fabs(hs.section_area[k] - exact));
+  }
+  const double midship = a.shape.area(0.0, 0.0);
+  EXPECT_LT(worst, 1e-4 * midship);
+  EXPECT_NEAR(hs.ax_upright, midship, 2e-4 * midship);
+  EXPECT_NEAR(a.b->upright.canoe_volume, a.shape.volume(-d), 1e-4 * a.shape.volume(0.0));
+  // Immersed transom: the waterline starts at station 0; it ends where the
+  // keel line rises through it.
+  EXPECT_EQ(hs.i_first_wet, 0);
+  EXPECT_EQ(hs.x_wl_aft, hs.station_x[0]);
+  EXPECT_NEAR(hs.x_wl_fwd + x0, a.shape.Lh, 0.002);
+  EXPECT_NEAR(a.b->upright.z_keel_deep, a.shape.T0 - d, 1e-4);
+}
+
+TEST(AnalyticHull, ProcessedSectionsRunFromKeelToSheer) {
+  AnalyticCase a;
+  ASSERT_EQ(a.status, HullReadStatus::ok) << a.console;
+  const HullSections& hs = a.b->sections;
+  const double d = a.b->rig.HTACK - a.shape.zd;
+  const double x0 = a.shape.xt - hs.station_x[0];
+  for (int k = 0; k <= hs.last_station; ++k) {
+    const double x = hs.station_x[k] + x0;
+    EXPECT_EQ(hs.point_y(1, k), 0.0);
+    EXPECT_NEAR(hs.point_z(1, k), -a.shape.keel(x) - d, 1e-9);
+    EXPECT_NEAR(hs.point_z(151, k), -a.shape.zd - d, 1e-9);
+    EXPECT_NEAR(hs.point_y(151, k), a.shape.half_beam(x), 1e-9);
+    for (int i = 2; i <= 151; ++i) ASSERT_LT(hs.point_z(i, k), hs.point_z(i - 1, k)) << k << " " << i;
+    // Every resampled point lies on the analytic contour (the flat bottom of
+    // the bow overhang, 4.5 cm deep over 16 points, is the worst at 2.4 mm).
+    for (int i = 2; i <= 150; ++i) {
+      const double z = -(hs.point_z(i, k) + d);
+      ASSERT_NEAR(hs.point_y(i, k), a.shape.half_breadth(x, z), 3e-3) << k << " " << i;
+    }
+    // Points at equal girth along the contour.
+    const double g1 = std::hypot(hs.point_y(2, k) - hs.point_y(1, k), hs.point_z(2, k) - hs.point_z(1, k));
+    const double g2 = std::hypot(hs.point_y(76, k) - hs.point_y(75, k), hs.point_z(76, k) - hs.point_z(75, k));
+    EXPECT_NEAR(g1, g2, 0.01 * g2);
+  }
+  // Fill rows: no breadth, at the top level, x 0.
+  for (int k = hs.last_station + 1; k <= 52; ++k) {
+    EXPECT_EQ(hs.station_x[k], 0.0);
+    EXPECT_EQ(hs.point_y(75, k), 0.0);
+    EXPECT_NEAR(hs.point_z(75, k), -a.shape.zd - d, 1e-12);
+  }
+  // After the shift the volume below depth 0 is the prescribed one.
+  double v = -1.0;
+  EXPECT_EQ(compute_displaced_volume(0.0, a.b->sections, a.b->upright, a.b->rudder, v), HullBuildStatus::ok);
+  EXPECT_NEAR(v, a.b->upright.VOLUME, 1e-9);
+}
+
 }  // namespace
 }  // namespace brevanto
