@@ -1,0 +1,70 @@
+#include "run/item_lines.hpp"
+
+#include "textio/fatal_error.hpp"
+
+namespace brevanto {
+
+int leading_value_count(std::string_view record) {
+  int count = 0;
+  std::size_t i = 0;
+  const std::size_t n = record.size();
+  auto is_blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (true) {
+    while (i < n && is_blank(record[i])) ++i;
+    if (i >= n || record[i] == '/' || record[i] == ',') return count;
+    if (record[i] == '\'' || record[i] == '"') {
+      // A delimited text; a doubled delimiter stands for one.
+      const char delim = record[i++];
+      while (i < n) {
+        if (record[i] == delim) {
+          if (i + 1 < n && record[i + 1] == delim) {
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        ++i;
+      }
+    } else {
+      while (i < n && !is_blank(record[i]) && record[i] != ',' && record[i] != '/') ++i;
+    }
+    ++count;
+    // One separator: blanks, or a comma with blanks around it.
+    while (i < n && is_blank(record[i])) ++i;
+    if (i < n && record[i] == ',') ++i;
+  }
+}
+
+void refuse_input_value(textio::Units& units, std::string_view file, long line, std::string_view what,
+                        std::string_view problem) {
+  std::string where(file);
+  where += ", line ";
+  where += std::to_string(line);
+  where += ": ";
+  where += what;
+  // One line when it fits in a record, else the problem on a line of its own.
+  if (1 + where.size() + 1 + problem.size() <= static_cast<std::size_t>(textio::kRecordWidth)) {
+    textio::write_list(units, textio::kConsoleOutput, where + " " + std::string(problem));
+  } else {
+    textio::write_list(units, textio::kConsoleOutput, where);
+    textio::write_list(units, textio::kConsoleOutput, problem);
+  }
+  throw FatalError::fatal_path(where + " " + std::string(problem));
+}
+
+void ItemLineReader::require_values(std::string_view what, int count) {
+  std::string_view record;
+  if (!units_.read_record(unit_, record)) {
+    // Let the record layer report the end of the file in its usual words.
+    units_.backspace(unit_);
+    return;
+  }
+  const long line = units_.record_number(unit_);
+  if (leading_value_count(record) < count) {
+    refuse(line, what, count == 1 ? "holds no value" : "must hold " + std::to_string(count) + " values");
+  }
+  units_.backspace(unit_);
+}
+
+}  // namespace brevanto

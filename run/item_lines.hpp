@@ -1,0 +1,62 @@
+// Reading input files whose values stand one item per line.
+//
+// ItemLineReader reads the lines of one unit in order.  read_item takes the
+// first value(s) of the next line by the free-form rules of the record layer,
+// but first makes sure that line holds them: a blank line, a line that starts
+// with a slash or with a null value (a comma), or one with fewer values than
+// asked for, is refused with the console line
+//   <file>, line <n>: <what> holds no value
+// and FatalError::fatal_path, instead of taking the value from a later line.
+// A file that ends, or a value that cannot be read as its type, ends the run
+// through the record layer (FatalError::input_abort).
+//
+// refuse writes "<file>, line <n>: <what> <problem>" as one console line, or
+// as two lines (the problem on the second) when that does not fit in one
+// record, and throws FatalError::fatal_path.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "textio/free_form.hpp"
+#include "textio/units.hpp"
+
+namespace brevanto {
+
+// Number of values at the front of a free-form record, before a slash or
+// the first null value.
+int leading_value_count(std::string_view record);
+
+[[noreturn]] void refuse_input_value(textio::Units& units, std::string_view file, long line, std::string_view what,
+                                     std::string_view problem);
+
+class ItemLineReader {
+ public:
+  ItemLineReader(textio::Units& units, int unit, std::string file) : units_(units), unit_(unit), file_(std::move(file)) {}
+
+  // One read with no items: passes over one line.
+  void skip_line() { textio::read_list(units_, unit_); }
+
+  template <class... Items>
+  void read_item(std::string_view what, Items&&... items) {
+    require_values(what, static_cast<int>(sizeof...(Items)));
+    textio::read_list(units_, unit_, std::forward<Items>(items)...);
+  }
+
+  // Line number of the line last read.
+  long line() const { return units_.record_number(unit_); }
+  const std::string& file() const { return file_; }
+
+  [[noreturn]] void refuse(long line, std::string_view what, std::string_view problem) const {
+    refuse_input_value(units_, file_, line, what, problem);
+  }
+
+ private:
+  void require_values(std::string_view what, int count);
+
+  textio::Units& units_;
+  int unit_;
+  std::string file_;
+};
+
+}  // namespace brevanto
