@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "optimiser/test_support.hpp"
 
@@ -93,6 +95,166 @@ TEST(ImplicitFiltering, RosenbrockReachesASmallValue) {
       r.expect_all_points_inside();
     }
   }
+}
+
+// Deterministic noise in [-1, 1] from the bits of the point, so that a point
+// evaluated twice gets the same value.
+double noise(const Box& x) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (int i = 1; i <= 4; ++i) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &x(i), sizeof bits);
+    h = (h ^ bits) * 1099511628211ull;
+    h ^= h >> 29;
+  }
+  return static_cast<double>(h % 2000001) / 1000000.0 - 1.0;
+}
+
+TEST(ImplicitFiltering, NoisyQuadraticEndsNearTheTrueMinimum) {
+  // Noise of 1e-3 knots on a bowl of curvature 60 per squared box width:
+  // values within the noise lie within sqrt(2e-3 / 60) = 0.006 box widths
+  // of the minimum.
+  const Box c = box({0.37, 0.19, 0.123, 0.21});
+  OptimiserRun r;
+  set_trim_bounds(r);
+  r.objective = [&](const Box& x) {
+    TrialOutcome t = shifted_quadratic(x, c, r.l, r.u);
+    t.value += 1e-3 * noise(x);
+    return t;
+  };
+  r.run();
+  for (int i = 1; i <= 4; ++i) EXPECT_NEAR(r.x(i), c(i), 0.02 * (r.u(i) - r.l(i))) << "X" << i;
+  EXPECT_LT(r.f, -5.0 + 2e-3);
+  r.expect_all_points_inside();
+}
+
+TEST(ImplicitFiltering, NeverReturnsAPointWhereTheObjectiveFails) {
+  // The smooth minimum lies at X1 = 0.37, inside a region where every
+  // evaluation fails (no coupled solution, or the rig fouls the headsail).
+  for (int failure_status : {1, 10}) {
+    const Box c = box({0.37, 0.19, 0.123, 0.21});
+    OptimiserRun r;
+    set_trim_bounds(r);
+    r.objective = [&](const Box& x) {
+      if (x(1) > 0.35) return TrialOutcome{1.0, failure_status};
+      return shifted_quadratic(x, c, r.l, r.u);
+    };
+    r.run();
+    EXPECT_LE(r.x(1), 0.35) << "status " << failure_status;
+    EXPECT_GT(r.x(1), 0.34) << "status " << failure_status;
+    EXPECT_NEAR(r.x(2), c(2), 1e-3);
+    // On the edge of the region: -5 + 60 (0.02 / 0.4)^2.
+    EXPECT_NEAR(r.f, -4.85, 1e-3);
+    const auto* best = r.best_success();
+    ASSERT_NE(best, nullptr);
+    EXPECT_DOUBLE_EQ(r.f, best->outcome.value);
+    for (int i = 1; i <= 4; ++i) EXPECT_NEAR(r.x(i), best->x(i), 1e-15);
+    r.expect_all_points_inside();
+  }
+}
+
+TEST(ImplicitFiltering, AFailedStartIsLeftForTheBestPoint) {
+  const Box c = box({0.37, 0.19, 0.123, 0.21});
+  OptimiserRun r;
+  set_trim_bounds(r);
+  const Box start = r.x;
+  r.objective = [&](const Box& x) {
+    if (x == start) return TrialOutcome{-100.0, 1};  // a value that must be ignored
+    return shifted_quadratic(x, c, r.l, r.u);
+  };
+  r.run();
+  ASSERT_EQ(r.evaluations.front().x, start);
+  for (int i = 1; i <= 4; ++i) EXPECT_NEAR(r.x(i), c(i), kTrimTolerance) << "X" << i;
+  EXPECT_NEAR(r.f, -5.0, 1e-10);
+}
+
+TEST(ImplicitFiltering, ReturnsTheBestValueEvaluatedAndItsPoint) {
+  // Rosenbrock stops on the budget, far from its minimum, with the best point
+  // seen somewhere along the way.
+  for (int budget : {40, 90, 250}) {
+    OptimiserRun r;
+    r.params = trim_optimiser_parameters(3.0, budget);
+    r.params.n = 2;
+    r.l = box({-2.0, -2.0});
+    r.u = box({2.0, 2.0});
+    r.x = box({-1.2, 1.0});
+    r.objective = [](const Box& x) { return TrialOutcome{rosenbrock(x, 2), 0}; };
+    r.run();
+    const auto* best = r.best_success();
+    ASSERT_NE(best, nullptr);
+    EXPECT_DOUBLE_EQ(r.f, best->outcome.value) << "budget " << budget;
+    EXPECT_NEAR(r.x(1), best->x(1), 1e-15);
+    EXPECT_NEAR(r.x(2), best->x(2), 1e-15);
+    EXPECT_EQ(r.state.opt_best_value, best->outcome.value);
+    EXPECT_EQ(r.state.n_evaluations, static_cast<int>(r.evaluations.size()));
+  }
+}
+
+TEST(ImplicitFiltering, BudgetIsPassedByAtMostOneIteration) {
+  // The budget is tested before each scale and each iteration; the last
+  // iteration can add a full line search (maxcuts + 1) and a stencil (2n).
+  for (int model : {0, 2}) {
+    for (int budget : {1, 7, 30, 111, 250}) {
+      OptimiserRun r;
+      r.params = trim_optimiser_parameters(1.0, budget);
+      r.params.option(1) = model;
+      for (int i = 1; i <= 4; ++i) {
+        r.l(i) = -2.0;
+        r.u(i) = 2.0;
+        r.x(i) = i % 2 == 1 ? -1.2 : 1.0;
+      }
+      r.objective = [](const Box& x) { return TrialOutcome{rosenbrock(x, 4), 0}; };
+      r.run();
+      const int used = r.state.n_evaluations;
+      EXPECT_GE(used, budget) << "model " << model << ", budget " << budget;
+      EXPECT_LE(used, budget + r.params.maxcuts + 2 * 4) << "model " << model << ", budget " << budget;
+      if (budget == 1) EXPECT_EQ(used, 1);  // the start value alone
+      r.expect_all_points_inside();
+    }
+  }
+}
+
+TEST(ImplicitFiltering, EveryModelAndResetRuleConverges) {
+  const Box c = box({0.37, 0.19, 0.123, 0.21});
+  for (int model : {0, 1, 2}) {
+    for (int reset : {0, 1, 2}) {
+      for (int jumps : {0, 3}) {
+        OptimiserRun r;
+        set_trim_bounds(r);
+        r.params.option(1) = model;
+        r.params.option(4) = reset;
+        r.params.option(2) = jumps;
+        r.objective = [&](const Box& x) { return shifted_quadratic(x, c, r.l, r.u); };
+        r.run();
+        for (int i = 1; i <= 4; ++i) {
+          EXPECT_NEAR(r.x(i), c(i), kTrimTolerance) << "model " << model << ", reset " << reset << ", jumps " << jumps;
+        }
+        EXPECT_TRUE(r.console.empty());
+      }
+    }
+  }
+}
+
+TEST(ImplicitFiltering, CentreStartAndDefaultsComeBackFilledIn) {
+  const Box c = box({0.37, 0.19, 0.123, 0.21});
+  OptimiserRun r;
+  set_trim_bounds(r);
+  r.x = box({0.11, 0.44, 0.06, 0.49});
+  r.params.fscale = 0.0;  // under one knot: the search runs on unscaled values
+  r.params.maxit(1) = 0;
+  r.params.maxit(2) = 0;
+  r.params.termtol = 0.0;
+  r.params.maxcuts = 0;
+  r.params.option(3) = 1;
+  r.objective = [&](const Box& x) { return shifted_quadratic(x, c, r.l, r.u); };
+  r.run();
+  EXPECT_EQ(r.params.fscale, 1.0);
+  EXPECT_EQ(r.params.maxit(1), 100);
+  EXPECT_EQ(r.params.maxit(2), 1600);
+  EXPECT_EQ(r.params.termtol, 1.0);
+  EXPECT_EQ(r.params.maxcuts, 3);
+  EXPECT_EQ(r.evaluations.front().x, box({0.30, 0.25, 0.10, 0.30}));
+  for (int i = 1; i <= 4; ++i) EXPECT_NEAR(r.x(i), c(i), 1e-5) << "X" << i;
 }
 
 }  // namespace

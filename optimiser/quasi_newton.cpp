@@ -123,7 +123,7 @@ void update_quasi_newton(int n, const OptimiserPoint& z, const OptimiserPoint& z
       }
       const double c = 1.0 + dot(n, v, y) / ys;
       for (int i = 1; i <= n; ++i)
-        for (int j = 1; j <= n; ++j) m(i, j) += (c * s(i) * s(j) - v(i) * s(j) - s(i) * v(j)) / ys;
+        for (int j = 1; j <= n; ++j) m(i, j) += (c * (s(i) * s(j)) - (v(i) * s(j) + s(i) * v(j))) / ys;  // exactly symmetric
     }
   }
 
