@@ -6,11 +6,14 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "hull/hull_setup.hpp"
 #include "textio/units.hpp"
@@ -130,6 +133,48 @@ inline void set_example_case(HullBlocks& b, int format) {
   b.rudder.rudder_cos_cant = 1.0;
 }
 
+struct OffsetStation {
+  double x = 0.0;
+  std::vector<std::pair<double, double>> points;  // (half-breadth, height)
+};
+
+// The three offsets layouts.
+inline std::string write_format3(const std::vector<OffsetStation>& list) {
+  std::ostringstream f;
+  f.precision(12);
+  f << "hull offsets\n*****\nstations, then x n and n lines y z\n" << list.size() << "\n";
+  for (const auto& st : list) {
+    f << st.x << " " << st.points.size() << "\n";
+    for (const auto& [y, z] : st.points) f << y << " " << z << "\n";
+  }
+  return f.str();
+}
+
+inline std::string write_format2(const std::vector<OffsetStation>& list) {
+  std::ostringstream f;
+  int s = 0;
+  for (const auto& st : list) {
+    char line[64];
+    std::snprintf(line, sizeof line, "STATION :%10.4f  m\n", st.x);
+    f << line << "         Y (m)       Z (m)\n    ----------  ----------\n";
+    for (const auto& [y, z] : st.points) {
+      std::snprintf(line, sizeof line, "%14.6f%12.6f\n", y, z);
+      f << line;
+    }
+    f << "END OF STATION " << ++s << "\n\n";
+  }
+  return f.str();
+}
+
+inline std::string write_format1(const std::vector<OffsetStation>& list) {
+  std::ostringstream f;
+  f.precision(12);
+  for (const auto& st : list) {
+    for (const auto& [y, z] : st.points) f << st.x << " " << y << " " << z << "\n";
+  }
+  return f.str();
+}
+
 // An analytic canoe body, heights z above the design waterline.  At station
 // x the keel point lies at k(x) = -T0 (1 - (x/Lh)^2) (rising above the
 // waterline beyond |x| = Lh), the section widens as a parabola
@@ -176,28 +221,24 @@ struct AnalyticHull {
     return s * h / 3.0;
   }
 
-  // The offsets file in the station-block layout: `stations` stations evenly
-  // from xt to xb, each with 16 points on the parabola from the keel to the
-  // knuckle and 8 more up the vertical side.
-  std::string format3(int stations) const {
-    std::ostringstream f;
-    f.precision(12);
-    f << "analytic hull\n*****\nstations, then x n and n lines y z\n" << stations << "\n";
-    for (int s = 0; s < stations; ++s) {
-      const double x = xt + (xb - xt) * s / (stations - 1);
-      f << x << " 24\n";
-      const double k = keel(x);
+  // `count` stations evenly from xt to xb, each with 16 points on the
+  // parabola from the keel to the knuckle and 8 more up the vertical side.
+  std::vector<OffsetStation> stations(int count) const {
+    std::vector<OffsetStation> list;
+    for (int s = 0; s < count; ++s) {
+      OffsetStation st;
+      st.x = xt + (xb - xt) * s / (count - 1);
+      const double k = keel(st.x);
       for (int p = 0; p < 16; ++p) {
         const double z = k + (zs - k) * p / 15.0;
-        f << half_breadth(x, z) << " " << z << "\n";
+        st.points.emplace_back(half_breadth(st.x, z), z);
       }
-      for (int p = 1; p <= 8; ++p) {
-        const double z = zs + (zd - zs) * p / 8.0;
-        f << half_beam(x) << " " << z << "\n";
-      }
+      for (int p = 1; p <= 8; ++p) st.points.emplace_back(half_beam(st.x), zs + (zd - zs) * p / 8.0);
+      list.push_back(st);
     }
-    return f.str();
+    return list;
   }
+  std::string format3(int count) const { return write_format3(stations(count)); }
 };
 
 }  // namespace brevanto::hull_test
