@@ -208,7 +208,9 @@ TEST(ImplicitFiltering, BudgetIsPassedByAtMostOneIteration) {
       const int used = r.state.n_evaluations;
       EXPECT_GE(used, budget) << "model " << model << ", budget " << budget;
       EXPECT_LE(used, budget + r.params.maxcuts + 2 * 4) << "model " << model << ", budget " << budget;
-      if (budget == 1) EXPECT_EQ(used, 1);  // the start value alone
+      if (budget == 1) {
+        EXPECT_EQ(used, 1);  // the start value alone
+      }
       r.expect_all_points_inside();
     }
   }
@@ -255,6 +257,34 @@ TEST(ImplicitFiltering, CentreStartAndDefaultsComeBackFilledIn) {
   EXPECT_EQ(r.params.maxcuts, 3);
   EXPECT_EQ(r.evaluations.front().x, box({0.30, 0.25, 0.10, 0.30}));
   for (int i = 1; i <= 4; ++i) EXPECT_NEAR(r.x(i), c(i), 1e-5) << "X" << i;
+}
+
+TEST(ImplicitFiltering, AZeroDirectionEndsTheScale) {
+  // An order-dependent objective, like the trim objective whose solves start
+  // from the best state so far.  From (0, 0.5) on the lower face of z1 the
+  // first step reaches (0, 1); the surface then changes so that z1 is no
+  // longer pushed out of the box and z2 is flat.  The BFGS update leaves z1's
+  // row of H cleared (it was blocked), so the next direction is zero: the
+  // scale ends there instead of stretching a zero direction.
+  int calls = 0;
+  OptimiserRun r;
+  r.params = trim_optimiser_parameters(1.0, 100);
+  r.params.n = 2;
+  r.params.minh = 0.1;  // one scale only
+  r.params.option(2) = 0;
+  r.params.option(4) = 2;
+  r.l = box({0.0, 0.0});
+  r.u = box({1.0, 1.0});
+  r.x = box({0.0, 0.5});
+  r.objective = [&](const Box& z) {
+    ++calls;
+    if (calls <= 5) return TrialOutcome{z(1) + 2.0 * (1.0 - z(2)) + 0.04, 0};
+    return TrialOutcome{0.04 - z(1), 0};
+  };
+  r.run();
+  EXPECT_EQ(r.state.n_evaluations, 7);
+  EXPECT_EQ(r.x, box({0.0, 1.0}));
+  EXPECT_EQ(r.f, 0.04);
 }
 
 }  // namespace
