@@ -51,6 +51,7 @@ TEST(MainsailPolar, ReferenceMastRatioReturnsTheGridCurvesNodes) {
 TEST(MainsailPolar, MastShiftsAndScalesTheAngleAboutThePivot) {
   const double re_node[6] = {70000, 200000, 400000, 1e6, 3e6, 9e6};
   const double mast_node[5] = {0.027, 0.06, 0.1, 0.2, 0.5};
+  int checked = 0;
   for (int i : {1, 4}) {
     for (int j : {2, 4}) {
       for (int k : {1, 3, 4, 5}) {
@@ -63,10 +64,12 @@ TEST(MainsailPolar, MastShiftsAndScalesTheAngleAboutThePivot) {
           const MainSectionCoefficients v = full_a(alpha, re_node[i - 1], theta, mast_node[k - 1]);
           EXPECT_NEAR(v.lift, P().a.polar_a_lift(n, c), 1e-8) << i << "," << j << "," << k << " node " << n;
           EXPECT_NEAR(v.drag, P().a.polar_a_drag(n, c), 1e-8) << i << "," << j << "," << k << " node " << n;
+          ++checked;
         }
       }
     }
   }
+  EXPECT_GE(checked, 30);
 }
 
 TEST(MainsailPolar, ReynoldsNumbersBelowTheFirstNodeUseIt) {
