@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "numerics/brent.hpp"
+#include "numerics/least_squares.hpp"
 #include "numerics/rational_spline.hpp"
 #include "numerics/romberg.hpp"
 #include "textio/free_form.hpp"
@@ -58,65 +59,6 @@ UprightStatus integrate_spline(const StationSpline& sp, double a, double b, doub
 bool find_extremum(const StationSpline& sp, double tol, double eps, double& xr, double& yr) {
   return find_spline_extremum(sp.n, sp.x.data(), sp.coef.data(), sp.tens.data(), xr, yr, tol, eps) ==
          SearchStatus::ok;
-}
-
-// ---- Value at x = 0 of the least-squares cubic through n points, built from
-// polynomials orthonormal over the abscissae.  Needs four distinct abscissae.
-double least_squares_cubic_at_zero(int n, const double* x, const double* y) {
-  constexpr int kDeg = 3;
-  double p_prev[kMaxRows] = {};
-  double p_cur[kMaxRows];
-  double cp_prev[kDeg + 2] = {};  // power-basis coefficients of p_(j-1)
-  double cp_cur[kDeg + 2] = {};   // and of p_j
-  double result[kDeg + 2] = {};
-  const double p0 = 1.0 / std::sqrt(static_cast<double>(n));
-  double c = 0.0;
-  for (int i = 0; i < n; ++i) {
-    p_cur[i] = p0;
-    c += y[i] * p0;
-  }
-  cp_cur[0] = p0;
-  result[0] = c * p0;
-  double b_j = std::sqrt(static_cast<double>(n));
-  for (int j = 0; j < kDeg; ++j) {
-    double a_j = 0.0;
-    for (int i = 0; i < n; ++i) a_j += x[i] * p_cur[i] * p_cur[i];
-    double q[kMaxRows];
-    double norm = 0.0;
-    for (int i = 0; i < n; ++i) {
-      q[i] = (x[i] - a_j) * p_cur[i] - b_j * p_prev[i];
-      norm += q[i] * q[i];
-    }
-    const double b_next = std::sqrt(norm);
-    double cp_next[kDeg + 2] = {};
-    for (int k = 0; k <= j + 1; ++k) {
-      const double shifted = k > 0 ? cp_cur[k - 1] : 0.0;
-      cp_next[k] = (shifted - a_j * cp_cur[k] - b_j * cp_prev[k]) / b_next;
-    }
-    c = 0.0;
-    for (int i = 0; i < n; ++i) {
-      p_prev[i] = p_cur[i];
-      p_cur[i] = q[i] / b_next;
-      c += y[i] * p_cur[i];
-    }
-    for (int k = 0; k < kDeg + 2; ++k) {
-      cp_prev[k] = cp_cur[k];
-      cp_cur[k] = cp_next[k];
-      result[k] += c * cp_next[k];
-    }
-    b_j = b_next;
-  }
-  return result[0];
-}
-
-int distinct_values(int n, const double* v) {
-  int count = 0;
-  for (int i = 0; i < n; ++i) {
-    bool seen = false;
-    for (int k = 0; k < i; ++k) seen = seen || v[k] == v[i];
-    if (!seen) ++count;
-  }
-  return count;
 }
 
 // Where the contour of a station crosses the upright waterline (depth 0):
@@ -185,7 +127,9 @@ UprightStatus compute_upright_hydrostatics(const PhysicalConstants& pc, const Ke
       dy[k] = hs.point_y(151, first + k);
       dx[k] = hs.station_x(first + k);
     }
-    if (distinct_values(n, dy) >= 4) stem_x = least_squares_cubic_at_zero(n, dy, dx);
+    double c[5];
+    fit_polynomial_least_squares(3, n, dy, dx, c);
+    stem_x = c[0];
   }
 
   // 3. Keel line and hull length.
