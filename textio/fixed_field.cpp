@@ -201,6 +201,15 @@ class LayoutParser {
   std::size_t pos_ = 0;
 };
 
+// printf of one double with a precision, at whatever length it takes.
+std::string print_double(const char* format, int precision, double x) {
+  const int n = std::snprintf(nullptr, 0, format, precision, x);
+  std::string out(static_cast<std::size_t>(n) + 1, '\0');
+  std::snprintf(out.data(), out.size(), format, precision, x);
+  out.resize(static_cast<std::size_t>(n));
+  return out;
+}
+
 std::string stars(int w) { return std::string(static_cast<std::size_t>(w), '*'); }
 
 std::string fit(std::string s, int w) {
@@ -215,9 +224,7 @@ std::string sign_of(double x, bool plus) {
 
 std::string edit_fixed(double x, int w, int d, bool plus) {
   if (!std::isfinite(x)) return stars(w);
-  char buffer[400];
-  std::snprintf(buffer, sizeof buffer, "%.*f", d, std::fabs(x));
-  std::string body(buffer);
+  std::string body = print_double("%.*f", d, std::fabs(x));
   if (d == 0) body += '.';
   std::string s = sign_of(x, plus) + body;
   if (static_cast<int>(s.size()) > w && body.size() > 1 && body[0] == '0' && body[1] == '.')
@@ -232,12 +239,12 @@ std::string edit_exponent(double x, int w, int d, int e, bool plus) {
   std::string digits(static_cast<std::size_t>(d), '0');
   int exponent = 0;
   if (x != 0.0) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*e", d - 1, std::fabs(x));
+    const std::string printed = print_double("%.*e", d - 1, std::fabs(x));
+    const std::size_t e_at = printed.find('e');
     digits.clear();
-    for (const char* p = buffer; *p != 'e'; ++p)
-      if (*p != '.') digits += *p;
-    exponent = std::atoi(std::strchr(buffer, 'e') + 1) + 1;
+    for (std::size_t k = 0; k < e_at; ++k)
+      if (printed[k] != '.') digits += printed[k];
+    exponent = std::atoi(printed.c_str() + e_at + 1) + 1;
   }
   const int magnitude = std::abs(exponent);
   const char exp_sign = exponent < 0 ? '-' : '+';
@@ -268,9 +275,8 @@ std::string edit_general(double x, int w, int d, int e, bool plus) {
   const std::string blanks(static_cast<std::size_t>(n), ' ');
   if (w - n <= 0) return edit_exponent(x, w, d, e, plus);
   if (x == 0.0) return edit_fixed(x, w - n, d - 1, plus) + blanks;
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*e", d - 1, std::fabs(x));
-  const int k = std::atoi(std::strchr(buffer, 'e') + 1);  // rounded value in [10^k, 10^(k+1))
+  const std::string printed = print_double("%.*e", d - 1, std::fabs(x));
+  const int k = std::atoi(printed.c_str() + printed.find('e') + 1);  // rounded value in [10^k, 10^(k+1))
   if (k >= -1 && k <= d - 1) return edit_fixed(x, w - n, d - 1 - k, plus) + blanks;
   return edit_exponent(x, w, d, e, plus);
 }

@@ -48,6 +48,12 @@ TEST(FixedFieldWrite, NumberFields) {
       {"(G12.3E2)", 0.09996, "   0.100    "},  // 0.1 once rounded: fixed
   };
   for (const Case& c : cases) EXPECT_EQ(format_fixed(c.layout, c.x), c.record + "\n") << c.layout << " " << c.x;
+  // Wide fields take every digit.
+  const std::string wide = format_fixed("(F330.2)", -1e300);
+  EXPECT_EQ(wide.size(), 331u);
+  EXPECT_EQ(wide.substr(0, 48), std::string(25, ' ') + "-1000000000000000052504");
+  EXPECT_EQ(wide.substr(327), ".00\n");
+  EXPECT_EQ(format_fixed("(E60.50)", 1.0 / 3.0).substr(0, 26), "    0.33333333333333331482");
 }
 
 TEST(FixedFieldWrite, IntegersTextsPositionsAndSigns) {
