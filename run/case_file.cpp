@@ -294,6 +294,8 @@ void read_case_file(textio::Units& units, std::string_view case_file_name, CaseI
     if (!(d.value > 0.0)) in.refuse(item_line(d.item), item_label(d.item, d.name), "must be greater than 0");
   }
   if (c.main_hoist > 100.0) in.refuse(item_line(27), item_label(27, "main_hoist"), "must not exceed 100 (percent of P)");
+  // A negative head width would give the mainsail negative chords near the head.
+  if (c.main_head_width < 0.0) in.refuse(item_line(29), item_label(29, "main_head_width"), "must not be negative");
 
   if (rig.boom_above_tack < 0.0) fail(units, "HBOOM cannot be less than HTACK");
   const double main_head_above_tack = rig.boom_above_tack + rig.main_luff;
@@ -319,6 +321,7 @@ void read_case_file(textio::Units& units, std::string_view case_file_name, CaseI
 
   // 10. Mast top, centre of effort, mast windage; mast taper.
   if (!(c.DMAST1 > 0.0)) in.refuse(item_line(33), item_label(33, "DMAST1"), "must be greater than 0");
+  if (c.DMAST2 < 0.0) in.refuse(item_line(34), item_label(34, "DMAST2"), "must not be negative");
   const StationTrig& trig = b.station_trig;
   const double taper_cubed =
       derive_centre_of_effort_and_mast_top(b.mast, trig, rig, b.stations, b.wind, b.wind_state);
