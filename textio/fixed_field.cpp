@@ -1,5 +1,6 @@
 #include "textio/fixed_field.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -289,7 +290,7 @@ std::string edit_integer(int i, int w, int m, bool plus) {
   return fit(s, w);
 }
 
-std::string kind_mismatch(const Layout& layout, const char* what) {
+std::string layout_fault(const Layout& layout, const char* what) {
   return "layout " + layout.text() + ": " + what;
 }
 
@@ -333,7 +334,7 @@ void lay_out_fixed(const Layout& layout, std::span<const WriteItem> items, Emit 
   for (;;) {
     if (i == edits.size()) {
       if (j == items.size()) break;
-      if (!has_data_after_reversion) throw FatalError::input_abort(kind_mismatch(layout, "more items than fields"));
+      if (!has_data_after_reversion) throw FatalError::input_abort(layout_fault(layout, "more items than fields"));
       emit(std::string_view(b.record));
       b.clear();
       i = layout.reversion_point();
@@ -343,7 +344,7 @@ void lay_out_fixed(const Layout& layout, std::span<const WriteItem> items, Emit 
       if (j == items.size()) break;
       const WriteItem& item = items[j++];
       if (e.kind == Kind::text) {
-        if (item.kind != WriteItem::Kind::text) throw FatalError::input_abort(kind_mismatch(layout, "a number for an A field"));
+        if (item.kind != WriteItem::Kind::text) throw FatalError::input_abort(layout_fault(layout, "a number for an A field"));
         if (e.w == 0) {
           b.put(item.text);
         } else if (static_cast<int>(item.text.size()) >= e.w) {
@@ -353,10 +354,10 @@ void lay_out_fixed(const Layout& layout, std::span<const WriteItem> items, Emit 
           b.put(item.text);
         }
       } else if (e.kind == Kind::integer) {
-        if (item.kind != WriteItem::Kind::integer) throw FatalError::input_abort(kind_mismatch(layout, "a non-integer for an I field"));
+        if (item.kind != WriteItem::Kind::integer) throw FatalError::input_abort(layout_fault(layout, "a non-integer for an I field"));
         b.put(edit_integer(item.integer, e.w, e.d, b.plus));
       } else {
-        if (item.kind != WriteItem::Kind::real) throw FatalError::input_abort(kind_mismatch(layout, "a non-double for a number field"));
+        if (item.kind != WriteItem::Kind::real) throw FatalError::input_abort(layout_fault(layout, "a non-double for a number field"));
         if (e.kind == Kind::fixed) b.put(edit_fixed(item.real, e.w, e.d, b.plus));
         if (e.kind == Kind::exponent) b.put(edit_exponent(item.real, e.w, e.d, e.e, b.plus));
         if (e.kind == Kind::general) b.put(edit_general(item.real, e.w, e.d, e.e, b.plus));
@@ -428,7 +429,7 @@ class FixedReader {
     for (;;) {
       if (i == edits.size()) {
         if (j == items_.size()) break;
-        if (!has_data_after_reversion) throw FatalError::input_abort(kind_mismatch(layout_, "more items than fields"));
+        if (!has_data_after_reversion) throw FatalError::input_abort(layout_fault(layout_, "more items than fields"));
         if (!next_record()) return end_of_file(j);
         i = layout_.reversion_point();
       }
@@ -467,7 +468,7 @@ class FixedReader {
 
   bool read_item(const FieldEdit& e, const ReadItem& item) {
     if (e.kind == Kind::text) {
-      if (item.kind != ReadItem::Kind::text) throw FatalError::input_abort(kind_mismatch(layout_, "a number item for an A field"));
+      if (item.kind != ReadItem::Kind::text) throw FatalError::input_abort(layout_fault(layout_, "a number item for an A field"));
       const std::size_t len = static_cast<std::size_t>(item.length);
       const std::size_t w = e.w == 0 ? len : static_cast<std::size_t>(e.w);
       std::string_view value = take(w);
@@ -477,10 +478,10 @@ class FixedReader {
     }
     found_ = take(static_cast<std::size_t>(e.w));
     if (e.kind == Kind::integer) {
-      if (item.kind != ReadItem::Kind::integer) throw FatalError::input_abort(kind_mismatch(layout_, "a non-integer item for an I field"));
+      if (item.kind != ReadItem::Kind::integer) throw FatalError::input_abort(layout_fault(layout_, "a non-integer item for an I field"));
       return read_number(found_, 0, true, item.integer, nullptr);
     }
-    if (item.kind != ReadItem::Kind::real) throw FatalError::input_abort(kind_mismatch(layout_, "a non-double item for a number field"));
+    if (item.kind != ReadItem::Kind::real) throw FatalError::input_abort(layout_fault(layout_, "a non-double item for a number field"));
     return read_number(found_, e.d, false, nullptr, item.real);
   }
 

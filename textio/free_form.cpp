@@ -1,5 +1,6 @@
 #include "textio/free_form.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
