@@ -5,7 +5,8 @@
 //   A      a text in full (write); the item's length (read)
 //   Aw     write: a text right-justified in w columns, a longer one cut to its
 //          first w characters; read: the next w characters (a short record
-//          is padded with blanks), cut or padded to the item's length
+//          is padded with blanks); an item shorter than w takes the rightmost
+//          characters, a longer one is padded with blanks
 //   Iw     an int right-justified in w columns
 //   Fw.d   a double rounded to d decimals, right-justified in w columns; with
 //          d = 0 the whole number and a decimal point ("  35."); a 0 before
