@@ -192,11 +192,15 @@ TEST(CaseFileItems, TrimLimitsExtraTextAndIgnoredLines) {
   }
 }
 
+constexpr int kAllLines = -1;
+constexpr int kNoFile = -2;
+
 struct FaultCase {
   const char* what;
   bool appendage;  // edit the appendage file instead of the case file
   std::vector<std::pair<int, std::string>> edits;
   std::string console;  // message lines before the fatal-path lines
+  int keep_lines = kAllLines;  // lines kept of the edited file; kNoFile removes it
 };
 
 std::string line_of(const std::string& text) { return " " + text + "\n"; }
@@ -207,6 +211,11 @@ TEST(CaseFileChecks, EachFaultHasItsMessageAndTakesTheFatalPath) {
   const std::string C = "INPUT\\BRV_EX1_IN.TXT, line ";
   const std::string A = "APPEND\\EX1_APP.TXT, line ";
   const std::vector<FaultCase> cases = {
+      // Missing or short files.
+      {"no case file", false, {}, line_of("Input file does not exist or is incomplete"), kNoFile},
+      {"empty case file", false, {}, line_of("Input file does not exist or is incomplete"), 0},
+      {"case file of two lines", false, {}, line_of("Input file does not exist or is incomplete"), 2},
+      {"empty appendage file", true, {}, line_of("Input file for appendages does not exist"), 0},
       // Checks of the case file, in the order they run.
       {"CLIMAT 3", false, {{14, "3"}}, line_of("CLIMAT must be 0 or 1 or 2")},
       {"CLIMAT 3 before any rig check", false, {{14, "3"}, {64, "0.5"}}, line_of("CLIMAT must be 0 or 1 or 2")},
@@ -278,37 +287,16 @@ TEST(CaseFileChecks, EachFaultHasItsMessageAndTakesTheFatalPath) {
     ExampleFolder folder;
     const auto file = k.appendage ? folder.appendage_file() : folder.case_file();
     for (const auto& [line, text] : k.edits) ExampleFolder::set_line(file, line, text);
+    if (k.keep_lines == kNoFile) {
+      std::filesystem::remove(file);
+    } else if (k.keep_lines != kAllLines) {
+      ExampleFolder::keep_lines(file, k.keep_lines);
+    }
     CaseBlocks b;
     const CaseRun run = run_case_input(folder, b);
     EXPECT_EQ(run.ending, Ending::fatal_path) << run.abort_message;
     EXPECT_EQ(run.console, k.console + kFatalLines);
     EXPECT_EQ(run.fort12, " Error, execution terminated\n");
-  }
-}
-
-TEST(CaseFileChecks, ShortOrEmptyFiles) {
-  {
-    ExampleFolder folder;  // missing, empty and two-line case files
-    for (int lines : {-1, 0, 2}) {
-      SCOPED_TRACE(lines);
-      if (lines < 0) {
-        std::filesystem::remove(folder.case_file());
-      } else {
-        ExampleFolder::keep_lines(folder.case_file(), lines);
-      }
-      CaseBlocks b;
-      const CaseRun run = run_case_input(folder, b);
-      EXPECT_EQ(run.ending, Ending::fatal_path);
-      EXPECT_EQ(run.console, line_of("Input file does not exist or is incomplete") + kFatalLines);
-    }
-  }
-  {
-    ExampleFolder folder;  // an empty appendage file
-    ExampleFolder::keep_lines(folder.appendage_file(), 0);
-    CaseBlocks b;
-    const CaseRun run = run_case_input(folder, b);
-    EXPECT_EQ(run.ending, Ending::fatal_path);
-    EXPECT_EQ(run.console, line_of("Input file for appendages does not exist") + kFatalLines);
   }
 }
 
