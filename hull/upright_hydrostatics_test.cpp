@@ -193,6 +193,12 @@ TEST(UprightHydrostatics, DerivedJibCarLiesOnTheDeckCubic) {
   EXPECT_NEAR(f.rig.jib_car_y, y, 1e-12);
   EXPECT_NEAR(std::tan(f.rig.jib_sheeting_angle), y / (u + 4.0), 1e-12);
 
+  WigleyHull level;  // clew level with the forestay point: the line never meets the boom level
+  level.rig = f.rig;
+  level.rig.jib_clew_height = level.rig.forestay_z_at_046;
+  EXPECT_EQ(level.run(), UprightStatus::deck_outline_degenerate);
+  EXPECT_NE(level.console.str().find(" Jib car undefined"), std::string::npos) << level.console.str();
+
   WigleyHull given;  // sheeting angle given: the car is left alone
   given.rig.jib_car_x = 7.0;
   ASSERT_EQ(given.run(), UprightStatus::ok);
