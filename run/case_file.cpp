@@ -303,8 +303,10 @@ void read_case_file(textio::Units& units, std::string_view case_file_name, CaseI
   if (rig.SAILI > rig.LMAST) fail(units, "LMAST cannot be less than SAILI");
 
   // 7. Headsail and forestay.
-  derive_headsail_geometry(c.jib_hoist, c.jib_lp, c.jib_twist_bulge, c.main_twist_bulge, b.mast, pc, rig,
-                           b.jib_shape);
+  if (!derive_headsail_geometry(c.jib_hoist, c.jib_lp, c.jib_twist_bulge, c.main_twist_bulge, b.mast, pc, rig,
+                                b.jib_shape)) {
+    in.refuse(item_line(15), item_label(15, "jib_clew_height"), "puts the sheeting height above the jib head");
+  }
 
   // 8. Headsail camber law.
   if (rig.CAMDIS < 1 || rig.CAMDIS > 4) fail(units, "CAMDIS must have the value from 1 to 4");
@@ -332,7 +334,15 @@ void read_case_file(textio::Units& units, std::string_view case_file_name, CaseI
                             b.mast, b.shroud);
 
   // 12. Air and water.
+  if (!(c.air_temperature > -273.15)) {
+    in.refuse(item_line(1), item_label(1, "air_temperature"), "must be above -273.15");
+  }
   set_air_properties(c.air_temperature, pc);
+  // The water property fits hold for liquid water; far outside it their
+  // viscosity denominators pass through zero.
+  if (!(c.water_temperature >= -2.0 && c.water_temperature <= 100.0)) {
+    in.refuse(item_line(5), item_label(5, "water_temperature"), "must lie between -2 and 100 deg C");
+  }
   if (!set_water_properties(b.options.water_kind, c.water_temperature, pc)) {
     fail(units, "specify freshwater or seawater");
   }

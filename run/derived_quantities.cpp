@@ -8,7 +8,7 @@
 
 namespace brevanto {
 
-void derive_headsail_geometry(double jib_hoist_pct, double jib_lp_pct, double jib_twist_bulge_deg,
+bool derive_headsail_geometry(double jib_hoist_pct, double jib_lp_pct, double jib_twist_bulge_deg,
                               double main_twist_bulge_deg, const MastData& mast, const PhysicalConstants& pc,
                               RigGeometry& rig, JibShapeConstants& jib) {
   rig.main_twist_bulge = main_twist_bulge_deg * pc.deg_to_rad;
@@ -47,6 +47,7 @@ void derive_headsail_geometry(double jib_hoist_pct, double jib_lp_pct, double ji
   const double D = head - R;
   const double p1 = 0.69 * jl - bat;
   const double p2 = 0.29 * jl - bat;
+  if (!(D > 0.0)) return false;
   jib.camber_span = D;
   jib.camber_span_sq = D * D;
   jib.camber_head_ratio = head / D;
@@ -56,6 +57,7 @@ void derive_headsail_geometry(double jib_hoist_pct, double jib_lp_pct, double ji
   jib.camber_upper_gap = head - p1;
   jib.camber_half_span_cubed = 0.5 * D * D * D;
   jib.camber_mid_term = -1.5 * (head + R);
+  return true;
 }
 
 void set_sheeting_angle(double sheeting_angle_deg, const PhysicalConstants& pc, RigGeometry& rig) {

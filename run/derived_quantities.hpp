@@ -30,7 +30,10 @@ namespace brevanto {
 // reference height and the two twist bulges (degrees in, radians out), and
 // every field of JibShapeConstants except the per-trim ones.
 //   jib_hoist_pct: jib luff in percent of I; jib_lp_pct: LP in percent of J.
-void derive_headsail_geometry(double jib_hoist_pct, double jib_lp_pct, double jib_twist_bulge_deg,
+// Returns false when the jib head does not lie above the sheeting reference
+// height (a clew too high on the luff): the camber laws would then divide by
+// a zero or negative camber span, so JibShapeConstants is left unwritten.
+[[nodiscard]] bool derive_headsail_geometry(double jib_hoist_pct, double jib_lp_pct, double jib_twist_bulge_deg,
                               double main_twist_bulge_deg, const MastData& mast, const PhysicalConstants& pc,
                               RigGeometry& rig, JibShapeConstants& jib);
 

@@ -186,7 +186,7 @@ TEST(HeadsailGeometry, PointsLieOnTheForestayAndAreaIsHalfLuffTimesLp) {
   MastData mast;
   mast.DMAST1 = 0.17;
   JibShapeConstants jib;
-  derive_headsail_geometry(95.0, 105.0, 1.5, 2.0, mast, pc, rig, jib);
+  ASSERT_TRUE(derive_headsail_geometry(95.0, 105.0, 1.5, 2.0, mast, pc, rig, jib));
 
   const double forestay = std::hypot(12.75, 3.75);
   const double luff = 0.95 * forestay;
