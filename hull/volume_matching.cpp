@@ -121,8 +121,9 @@ void compute_rudder_immersed_volume(double d, RudderData& r) {
     }
   }
   // Exact volume of a blade of span h whose chord and thickness ratio vary
-  // linearly from (ct, tt) at the tip to (c, t) at the waterline.
-  const double bracket = ((9.0 * t - 5.0 * tt) * c - 2.0 * ct * (5.0 * t - 7.0 * tt)) * c + ct * ct * (7.0 * t - 3.0 * tt);
+  // linearly from (ct, tt) at the tip to (c, t) at the waterline:
+  // h k/12 [c^2 (3t + tt) + 2 c ct (t + tt) + ct^2 (t + 3tt)].
+  const double bracket = c * c * (3.0 * t + tt) + 2.0 * c * ct * (t + tt) + ct * ct * (t + 3.0 * tt);
   r.rudder_immersed_volume = wedge + blades * h * k / 12.0 * bracket;
   r.rudder_chord_wl = c;
 }
