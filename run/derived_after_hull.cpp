@@ -25,10 +25,9 @@ void set_values_after_upright_hydrostatics(double km, const HullSections& sectio
   hull.station_stride = sections.last_station / 10 + 2;
 
   if (load.metacentric_height < 0.0) {
-    textio::write_list(units, textio::kConsoleOutput, "Metacentric height GM negative:", load.metacentric_height,
-                       " m");
-    textio::write_list(units, textio::kConsoleOutput,
-                       "the centre of gravity lies above the metacentre; check ZCG in the case file");
+    textio::write_fixed(units, textio::kConsoleOutput, "(A,F8.3,A)", " Metacentric height GM =", load.metacentric_height,
+                        " m: the centre of gravity lies above the metacentre");
+    textio::write_list(units, textio::kConsoleOutput, "check ZCG, the height of the centre of gravity, in the case file");
     throw FatalError::fatal_path("negative metacentric height");
   }
 }

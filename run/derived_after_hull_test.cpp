@@ -56,8 +56,9 @@ TEST(DerivedAfterHull, NegativeMetacentricHeightIsAnInputError) {
   } catch (const FatalError& e) {
     EXPECT_EQ(e.kind(), FatalError::Kind::fatal_path);
   }
-  EXPECT_NE(f.console.str().find("Metacentric height GM negative:"), std::string::npos) << f.console.str();
-  EXPECT_NE(f.console.str().find("ZCG"), std::string::npos);
+  EXPECT_EQ(f.console.str(),
+            " Metacentric height GM =  -0.100 m: the centre of gravity lies above the metacentre\n"
+            " check ZCG, the height of the centre of gravity, in the case file\n");
 
   DerivedFixture zero;  // exactly zero is stable enough to start (the heel estimate clamps)
   EXPECT_NO_THROW(
