@@ -35,7 +35,9 @@ TEST(BrentCore, FindsKnownRootsWithinTolerance) {
     ASSERT_EQ(brent_search(c.a, f(c.a), c.b, f(c.b), f, rule, xr), BrentOutcome::converged) << c.name;
     EXPECT_NEAR(xr, c.root, std::string(c.name) == "flat near root" ? 1e-5 : 1e-11) << c.name;
     // Interpolation beats the ~45 halvings of bare bisection on smooth roots.
-    if (std::string(c.name) != "flat near root") EXPECT_LT(evaluations, 20) << c.name;
+    if (std::string(c.name) != "flat near root") {
+      EXPECT_LT(evaluations, 20) << c.name;
+    }
   }
 }
 

@@ -193,6 +193,74 @@ LineOutcome search_line(double* x, double f_old, double& f, double& lambda, doub
   }
 }
 
+// Broyden's update J + w*s^T/(s.s) with s = x - x_old and w = F - F_old -
+// J*s, carried out on the factors (t = R*s, Q*t = J*s).  Returns false when
+// the updated R has an exactly zero diagonal element.
+template <int N>
+bool update_factors(const double* x, const BroydenConstants& k, BroydenWorkspace<N>& ws) {
+  double* r = ws.r.data();
+  double* qt = ws.qt.data();
+  const double* F = ws.f.data();
+  const double* F_old = ws.f_old.data();
+  double* s = ws.s.data();
+  double* t = ws.t.data();
+  double* w = ws.w.data();
+  for (int i = 0; i < N; ++i) s[i] = x[i] - ws.x_old[i];
+  for (int i = 1; i <= N; ++i) {
+    double sum = 0.0;
+    for (int j = i; j <= N; ++j) sum += at(r, N, i, j) * s[j - 1];
+    t[i - 1] = sum;
+  }
+  bool any = false;
+  for (int i = 1; i <= N; ++i) {
+    double qt_i = 0.0;  // (Q*t)_i = sum_j Q^T(j, i)*t_j
+    for (int j = 1; j <= N; ++j) qt_i += at(qt, N, j, i) * t[j - 1];
+    double wi = F[i - 1] - F_old[i - 1] - qt_i;
+    if (std::fabs(wi) < k.update_drop * (std::fabs(F[i - 1]) + std::fabs(F_old[i - 1]))) wi = 0.0;
+    w[i - 1] = wi;
+    any = any || wi != 0.0;
+  }
+  if (!any) return true;  // the model already predicts the change: keep the factors
+  for (int i = 1; i <= N; ++i) {
+    double sum = 0.0;
+    for (int j = 1; j <= N; ++j) sum += at(qt, N, i, j) * w[j - 1];
+    t[i - 1] = sum;
+  }
+  const double ss = sum_squares_split(s, N);
+  for (int i = 0; i < N; ++i) s[i] /= ss;
+  update_qr_givens(r, qt, t, s, N);
+  for (int i = 1; i <= N; ++i) {
+    if (at(r, N, i, i) == 0.0) return false;
+  }
+  for (int i = 1; i <= N; ++i) ws.d[i - 1] = at(r, N, i, i);
+  return true;
+}
+
+// Newton step of the model from x with residual ws.f: u = Q^T F, gradient
+// g = R^T u, step p = -R^-1 u; x and F are saved as x_old and F_old.
+template <int N>
+void newton_step(const double* x, BroydenWorkspace<N>& ws) {
+  const double* r = ws.r.data();
+  const double* qt = ws.qt.data();
+  double* u = ws.w.data();
+  for (int i = 1; i <= N; ++i) {
+    double sum = 0.0;
+    for (int j = 1; j <= N; ++j) sum += at(qt, N, i, j) * ws.f[j - 1];
+    u[i - 1] = sum;
+  }
+  for (int i = 1; i <= N; ++i) {
+    double sum = 0.0;
+    for (int j = 1; j <= i; ++j) sum += at(r, N, j, i) * u[j - 1];
+    ws.g[i - 1] = sum;
+  }
+  for (int i = 0; i < N; ++i) {
+    ws.x_old[i] = x[i];
+    ws.f_old[i] = ws.f[i];
+    ws.p[i] = -u[i];
+  }
+  solve_upper_triangular(r, ws.d.data(), ws.p.data(), N);
+}
+
 template <int N, class Residual>
 SolveStatus broyden_solve(double* x, double stpmx, const BroydenConstants& k, const SailingStateBox* box,
                           Residual& residual, BroydenWorkspace<N>& ws) {
@@ -236,62 +304,11 @@ SolveStatus broyden_solve(double* x, double stpmx, const BroydenConstants& k, co
       }
       if (factor_qr_householder(r, ws.c.data(), ws.d.data(), N) == QrStatus::singular) return SolveStatus::failed;
       form_qr_factors(r, ws.c.data(), ws.d.data(), qt, N);
-    } else {
-      // Broyden's update J + w*s^T/(s.s) with w = F - F_old - J*s, carried
-      // out on the factors: t = R*s, Q*t = J*s.
-      double* s = ws.s.data();
-      double* t = ws.t.data();
-      double* w = ws.w.data();
-      for (int i = 0; i < N; ++i) s[i] = x[i] - x_old[i];
-      for (int i = 1; i <= N; ++i) {
-        double sum = 0.0;
-        for (int j = i; j <= N; ++j) sum += at(r, N, i, j) * s[j - 1];
-        t[i - 1] = sum;
-      }
-      bool any = false;
-      for (int i = 1; i <= N; ++i) {
-        double qt_i = 0.0;  // (Q*t)_i = sum_j Q^T(j, i)*t_j
-        for (int j = 1; j <= N; ++j) qt_i += at(qt, N, j, i) * t[j - 1];
-        double wi = F[i - 1] - F_old[i - 1] - qt_i;
-        if (std::fabs(wi) < k.update_drop * (std::fabs(F[i - 1]) + std::fabs(F_old[i - 1]))) wi = 0.0;
-        w[i - 1] = wi;
-        any = any || wi != 0.0;
-      }
-      if (any) {
-        for (int i = 1; i <= N; ++i) {
-          double sum = 0.0;
-          for (int j = 1; j <= N; ++j) sum += at(qt, N, i, j) * w[j - 1];
-          t[i - 1] = sum;
-        }
-        const double ss = sum_squares_split(s, N);
-        for (int i = 0; i < N; ++i) s[i] /= ss;
-        update_qr_givens(r, qt, t, s, N);
-        for (int i = 1; i <= N; ++i) {
-          if (at(r, N, i, i) == 0.0) return SolveStatus::failed;
-        }
-        for (int i = 1; i <= N; ++i) ws.d[i - 1] = at(r, N, i, i);
-      }
+    } else if (!update_factors<N>(x, k, ws)) {
+      return SolveStatus::failed;
     }
-
-    // Newton step of the model: u = Q^T F, g = R^T u, p = -R^-1 u.
-    double* u = ws.w.data();
-    for (int i = 1; i <= N; ++i) {
-      double sum = 0.0;
-      for (int j = 1; j <= N; ++j) sum += at(qt, N, i, j) * F[j - 1];
-      u[i - 1] = sum;
-    }
-    for (int i = 1; i <= N; ++i) {
-      double sum = 0.0;
-      for (int j = 1; j <= i; ++j) sum += at(r, N, j, i) * u[j - 1];
-      ws.g[i - 1] = sum;
-    }
-    for (int i = 0; i < N; ++i) {
-      x_old[i] = x[i];
-      F_old[i] = F[i];
-    }
+    newton_step<N>(x, ws);
     const double f_old = f;
-    for (int i = 0; i < N; ++i) ws.p[i] = -u[i];
-    solve_upper_triangular(r, ws.d.data(), ws.p.data(), N);
 
     double lambda = 1.0;
     const LineOutcome outcome = search_line<N>(x, f_old, f, lambda, max_step, box, nondescent, residual, ws);
