@@ -174,7 +174,7 @@ TEST(SectionDrag, ThicknessCorrectionIsTheTabulatedStep) {
       {64, 1e5, 0.0, 0.10, -0.00130},                                   // below the table: bottom row
   };
   for (const Case& c : cases) {
-    for (double cl2 : {0.02, 0.2}) {
+    for (double cl2 : {0.0, 0.02, 0.2}) {  // the zero-lift branch takes the correction too
       const double change = drag(c.code, c.re, cl2, c.step_tc, c.alpha) - drag(c.code, c.re, cl2, reference_tc(c.code), c.alpha);
       EXPECT_NEAR(change, c.expected, 1e-9) << "code " << c.code << " Re " << c.re << " alpha " << c.alpha;
     }
