@@ -1,23 +1,97 @@
 // The state of one run, grouped by lifecycle and owned by main():
-//  - SetupData: case input, derived quantities, processed hull and built-in
-//    tables; written during start-up, read-only afterwards.
-//  - WorkingData: rewritten by every residual evaluation (the trial sailing
-//    state and the force results).
-//  - Progress: kept between evaluations (best state, counters, trims).
-// Blocks join these groups as the subsystems that own them are built.
+//  - SetupData: constants, built-in tables, case input, derived quantities and
+//    the processed hull; written during start-up, read-only afterwards.
+//  - WorkingData: the trial sailing state and what every residual evaluation
+//    rewrites.
+//  - Progress: kept between evaluations (trims, counters, statuses).
+// Routines never see RunState itself: each takes the blocks it reads as
+// const& and those it writes as &.  The polar tables make SetupData large
+// (about 0.6 MB): the run object lives on the heap, made once by main().
 #pragma once
 
+#include "state/anemometer_point.hpp"
+#include "state/boat_attitude.hpp"
+#include "state/boat_state.hpp"
+#include "state/boundary_layer.hpp"
+#include "state/bulb_data.hpp"
+#include "state/case_options.hpp"
+#include "state/foil_drag_thickness_tables.hpp"
+#include "state/foil_strip_data.hpp"
+#include "state/heeled_hull.hpp"
+#include "state/hull_offsets.hpp"
+#include "state/hull_sections.hpp"
+#include "state/initial_circulation.hpp"
+#include "state/jib_shape_constants.hpp"
+#include "state/keel_data.hpp"
+#include "state/keel_strip_grid.hpp"
+#include "state/loading_condition.hpp"
+#include "state/main_statics.hpp"
+#include "state/mast_data.hpp"
+#include "state/optimiser_state.hpp"
 #include "state/physical_constants.hpp"
+#include "state/pitch_balance.hpp"
+#include "state/polar_families.hpp"
+#include "state/rig_geometry.hpp"
+#include "state/rudder_data.hpp"
+#include "state/sail_stations.hpp"
+#include "state/shroud_line.hpp"
+#include "state/station_trig.hpp"
+#include "state/trim_vector.hpp"
+#include "state/upright_hull.hpp"
+#include "state/wave_added_resistance.hpp"
+#include "state/wind_profile.hpp"
+#include "state/wind_state.hpp"
 
 namespace brevanto {
 
 struct SetupData {
   PhysicalConstants constants;
+  // Built-in tables, filled before the case is read.
+  StationTrig station_trig;
+  InitialCirculation initial_circulation;  // scaled once by the starting-state estimate
+  PolarFamilyA polar_a;
+  PolarFamilyACoef polar_a_coef;
+  PolarFamilyB polar_b;
+  PolarFamilyC polar_c;
+  PolarFamilyD polar_d;
+  KeelStripGrid keel_strip_grid;
+  // Case and appendage input with the quantities derived from them.
+  CaseOptions case_options;
+  AnemometerPoint anemometer;
+  LoadingCondition loading;
+  RigGeometry rig;
+  JibShapeConstants jib_shape;
+  SailStations sail_stations;
+  MastData mast;
+  ShroudLine shroud;
+  WindProfile wind_profile;
+  KeelData keel;
+  RudderData rudder;
+  BulbData bulb;
+  FoilStripData foil_strips;
+  FoilDragThicknessTables foil_drag_tables;
+  // Hull: raw offsets, processed sections, upright hydrostatics.
+  HullOffsets hull_offsets;
+  HullSections hull_sections;
+  UprightHull upright_hull;
+  // Sea state and the hull's boundary-layer constants.
+  WaveAddedResistance waves;
+  BoundaryLayer boundary_layer;
 };
 
-struct WorkingData {};
+struct WorkingData {
+  BoatAttitude attitude;
+  BoatState boat;
+  HeeledHull heeled_hull;
+  PitchBalance pitch;
+  WindState wind;
+};
 
-struct Progress {};
+struct Progress {
+  TrimVector trims;
+  MainStatics statics;
+  OptimiserState optimiser;
+};
 
 struct RunState {
   SetupData setup;
