@@ -170,6 +170,15 @@ TEST(UprightHydrostatics, KeelAndRudderPlanform) {
   EXPECT_NEAR(r.rudder_lateral_area, 0.5 * ((0.4 + 0.25) * h + 0.4 * 0.05), 1e-15);
   // Centroid of a trapezoid of height h, measured from its tip side.
   EXPECT_NEAR(r.rudder_area_centroid, h / 3.0 * (0.4 + 2.0 * 0.25) / 0.65, 1e-15);
+
+  // Twin rudders: one blade of span rudder_span, no wedge under the hull.
+  WigleyHull twin;
+  twin.rudder.NRUDER = 2;
+  twin.rudder.rudder_span = 1.1;
+  ASSERT_EQ(twin.run(), UprightStatus::ok);
+  EXPECT_NEAR(twin.rudder.rudder_lateral_area, 0.5 * (0.4 + 0.25) * 1.1, 1e-15);
+  EXPECT_NEAR(twin.rudder.rudder_area_centroid, 1.1 / 3.0 * (0.4 + 2.0 * 0.25) / 0.65, 1e-15);
+  EXPECT_NEAR(twin.rudder.rudder_full_volume, vol * 1.1 / h, 1e-9);  // the same taper over a shorter span
 }
 
 TEST(UprightHydrostatics, DerivedJibCarLiesOnTheDeckCubic) {

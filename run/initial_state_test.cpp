@@ -263,6 +263,14 @@ TEST(StartingState, FiniteAndClampedOverTheWindRange) {
   }
 }
 
+TEST(StartingState, SpikeLimitSteps) {
+  const struct {
+    double awa;
+    int limit;
+  } cases[] = {{0.85, 7}, {1.0, 7}, {1.0001, 12}, {1.4, 12}, {1.4001, 20}, {3.0, 20}};
+  for (const auto& c : cases) EXPECT_EQ(spike_limit_for(c.awa), c.limit) << c.awa;
+}
+
 TEST(StartingState, SpeedRegressionOnTheWind) {
   // 45 deg, 5 m/s, 64 m^2 of sail, 9.6 m waterline: worked by hand.
   StartFixture f(45.0, 5.0, 1.5);
