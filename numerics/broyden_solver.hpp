@@ -208,13 +208,13 @@ bool update_factors(const double* x, const BroydenConstants& k, BroydenWorkspace
   for (int i = 0; i < N; ++i) s[i] = x[i] - ws.x_old[i];
   for (int i = 1; i <= N; ++i) {
     double sum = 0.0;
-    for (int j = i; j <= N; ++j) sum += at(r, N, i, j) * s[j - 1];
+    for (int j = i; j <= N; ++j) sum += matrix_at(r, N, i, j) * s[j - 1];
     t[i - 1] = sum;
   }
   bool any = false;
   for (int i = 1; i <= N; ++i) {
     double qt_i = 0.0;  // (Q*t)_i = sum_j Q^T(j, i)*t_j
-    for (int j = 1; j <= N; ++j) qt_i += at(qt, N, j, i) * t[j - 1];
+    for (int j = 1; j <= N; ++j) qt_i += matrix_at(qt, N, j, i) * t[j - 1];
     double wi = F[i - 1] - F_old[i - 1] - qt_i;
     if (std::fabs(wi) < k.update_drop * (std::fabs(F[i - 1]) + std::fabs(F_old[i - 1]))) wi = 0.0;
     w[i - 1] = wi;
@@ -223,16 +223,16 @@ bool update_factors(const double* x, const BroydenConstants& k, BroydenWorkspace
   if (!any) return true;  // the model already predicts the change: keep the factors
   for (int i = 1; i <= N; ++i) {
     double sum = 0.0;
-    for (int j = 1; j <= N; ++j) sum += at(qt, N, i, j) * w[j - 1];
+    for (int j = 1; j <= N; ++j) sum += matrix_at(qt, N, i, j) * w[j - 1];
     t[i - 1] = sum;
   }
   const double ss = sum_squares_split(s, N);
   for (int i = 0; i < N; ++i) s[i] /= ss;
   update_qr_givens(r, qt, t, s, N);
   for (int i = 1; i <= N; ++i) {
-    if (at(r, N, i, i) == 0.0) return false;
+    if (matrix_at(r, N, i, i) == 0.0) return false;
   }
-  for (int i = 1; i <= N; ++i) ws.d[i - 1] = at(r, N, i, i);
+  for (int i = 1; i <= N; ++i) ws.d[i - 1] = matrix_at(r, N, i, i);
   return true;
 }
 
@@ -245,12 +245,12 @@ void newton_step(const double* x, BroydenWorkspace<N>& ws) {
   double* u = ws.w.data();
   for (int i = 1; i <= N; ++i) {
     double sum = 0.0;
-    for (int j = 1; j <= N; ++j) sum += at(qt, N, i, j) * ws.f[j - 1];
+    for (int j = 1; j <= N; ++j) sum += matrix_at(qt, N, i, j) * ws.f[j - 1];
     u[i - 1] = sum;
   }
   for (int i = 1; i <= N; ++i) {
     double sum = 0.0;
-    for (int j = 1; j <= i; ++j) sum += at(r, N, j, i) * u[j - 1];
+    for (int j = 1; j <= i; ++j) sum += matrix_at(r, N, j, i) * u[j - 1];
     ws.g[i - 1] = sum;
   }
   for (int i = 0; i < N; ++i) {

@@ -15,8 +15,8 @@ enum class [[nodiscard]] QrStatus : int {
   singular = -1,  // a zero column, or an exactly zero last pivot, was met
 };
 
-inline double& at(double* a, int n, int i, int j) { return a[static_cast<long>(j - 1) * n + (i - 1)]; }
-inline double at(const double* a, int n, int i, int j) { return a[static_cast<long>(j - 1) * n + (i - 1)]; }
+inline double& matrix_at(double* a, int n, int i, int j) { return a[static_cast<long>(j - 1) * n + (i - 1)]; }
+inline double matrix_at(const double* a, int n, int i, int j) { return a[static_cast<long>(j - 1) * n + (i - 1)]; }
 
 // Householder factorisation in place.  Afterwards column k (k < n) holds on
 // and below the diagonal the scaled reflection vector u_k, the strict upper

@@ -24,8 +24,8 @@ Matrix multiply_qt_transposed(const Matrix& qt, const Matrix& r, int n) {  // Q*
   for (int i = 1; i <= n; ++i)
     for (int j = 1; j <= n; ++j) {
       double sum = 0.0;
-      for (int k = 1; k <= j; ++k) sum += at(qt.data(), n, k, i) * at(r.data(), n, k, j);  // R upper
-      at(out.data(), n, i, j) = sum;
+      for (int k = 1; k <= j; ++k) sum += matrix_at(qt.data(), n, k, i) * matrix_at(r.data(), n, k, j);  // R upper
+      matrix_at(out.data(), n, i, j) = sum;
     }
   return out;
 }
@@ -34,7 +34,7 @@ void expect_orthogonal(const Matrix& qt, int n) {
   for (int i = 1; i <= n; ++i)
     for (int j = 1; j <= n; ++j) {
       double sum = 0.0;
-      for (int k = 1; k <= n; ++k) sum += at(qt.data(), n, i, k) * at(qt.data(), n, j, k);
+      for (int k = 1; k <= n; ++k) sum += matrix_at(qt.data(), n, i, k) * matrix_at(qt.data(), n, j, k);
       EXPECT_NEAR(sum, i == j ? 1.0 : 0.0, 1e-13);
     }
 }
@@ -52,7 +52,7 @@ struct Factors {
 TEST(HouseholderQr, IdentityGivesSignFlippedFactors) {
   const int n = 4;
   Matrix eye(16, 0.0);
-  for (int i = 1; i <= n; ++i) at(eye.data(), n, i, i) = 1.0;
+  for (int i = 1; i <= n; ++i) matrix_at(eye.data(), n, i, i) = 1.0;
   Factors qr(eye, n);
   EXPECT_EQ(qr.status, QrStatus::regular);
   for (int k = 1; k <= n - 1; ++k) {
@@ -61,7 +61,7 @@ TEST(HouseholderQr, IdentityGivesSignFlippedFactors) {
   }
   EXPECT_EQ(qr.d[n - 1], 1.0);
   for (int i = 1; i <= n; ++i)
-    for (int j = 1; j <= n; ++j) EXPECT_EQ(at(qr.qt.data(), n, i, j), i != j ? 0.0 : (i < n ? -1.0 : 1.0));
+    for (int j = 1; j <= n; ++j) EXPECT_EQ(matrix_at(qr.qt.data(), n, i, j), i != j ? 0.0 : (i < n ? -1.0 : 1.0));
 }
 
 TEST(HouseholderQr, ReproducesAGeneralMatrix) {
@@ -77,7 +77,7 @@ TEST(HouseholderQr, ReproducesAGeneralMatrix) {
   solve_upper_triangular(qr.r.data(), qr.d.data(), v.data(), n);
   for (int i = 1; i <= n; ++i) {
     double sum = 0.0;
-    for (int j = i; j <= n; ++j) sum += at(qr.r.data(), n, i, j) * v[j - 1];
+    for (int j = i; j <= n; ++j) sum += matrix_at(qr.r.data(), n, i, j) * v[j - 1];
     EXPECT_NEAR(sum, b[i - 1], 1e-10);
   }
 }
@@ -86,7 +86,7 @@ TEST(HouseholderQr, ZeroColumnOrZeroLastPivotIsSingular) {
   const int n = 5;
   for (int zero_column : {2, 5}) {
     Matrix a = random_matrix(n, 11);
-    for (int i = 1; i <= n; ++i) at(a.data(), n, i, zero_column) = 0.0;
+    for (int i = 1; i <= n; ++i) matrix_at(a.data(), n, i, zero_column) = 0.0;
     Matrix raw = a;
     std::vector<double> c(n), d(n);
     EXPECT_EQ(factor_qr_householder(raw.data(), c.data(), d.data(), n), QrStatus::singular) << zero_column;
@@ -98,7 +98,7 @@ TEST(HouseholderQr, ZeroColumnOrZeroLastPivotIsSingular) {
       const Matrix back = multiply_qt_transposed(qr.qt, qr.r, n);
       for (int j = 1; j <= n; ++j) {
         if (j == zero_column) continue;
-        for (int i = 1; i <= n; ++i) EXPECT_NEAR(at(back.data(), n, i, j), at(a.data(), n, i, j), 1e-14);
+        for (int i = 1; i <= n; ++i) EXPECT_NEAR(matrix_at(back.data(), n, i, j), matrix_at(a.data(), n, i, j), 1e-14);
       }
     }
   }
@@ -122,8 +122,8 @@ TEST(GivensUpdate, FactorsOfTheRankOneUpdatedMatrix) {
     Matrix expected = a;
     for (int i = 1; i <= n; ++i) {
       double qu = 0.0;
-      for (int k = 1; k <= n; ++k) qu += at(qr.qt.data(), n, k, i) * c.u[k - 1];
-      for (int j = 1; j <= n; ++j) at(expected.data(), n, i, j) += qu * v[j - 1];
+      for (int k = 1; k <= n; ++k) qu += matrix_at(qr.qt.data(), n, k, i) * c.u[k - 1];
+      for (int j = 1; j <= n; ++j) matrix_at(expected.data(), n, i, j) += qu * v[j - 1];
     }
     std::vector<double> u = c.u;
     update_qr_givens(qr.r.data(), qr.qt.data(), u.data(), v.data(), n);
@@ -131,7 +131,7 @@ TEST(GivensUpdate, FactorsOfTheRankOneUpdatedMatrix) {
     const Matrix back = multiply_qt_transposed(qr.qt, qr.r, n);
     for (std::size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(back[i], expected[i], 1e-13) << c.name;
     for (int j = 1; j <= n; ++j)
-      for (int i = j + 1; i <= n; ++i) EXPECT_NEAR(at(qr.r.data(), n, i, j), 0.0, 1e-14) << c.name;
+      for (int i = j + 1; i <= n; ++i) EXPECT_NEAR(matrix_at(qr.r.data(), n, i, j), 0.0, 1e-14) << c.name;
   }
 }
 
@@ -142,8 +142,8 @@ TEST(GivensUpdate, RotationZeroesTheSecondComponent) {
   Matrix r = {3.0, 4.0, 1.0, 2.0};  // column-major: (1,1)=3, (2,1)=4
   Matrix qt = {1.0, 0.0, 0.0, 1.0};
   apply_plane_rotation(r.data(), qt.data(), 1, 3.0, -4.0, n);
-  EXPECT_NEAR(at(r.data(), n, 1, 1), 5.0, 1e-15);
-  EXPECT_NEAR(at(r.data(), n, 2, 1), 0.0, 1e-15);
+  EXPECT_NEAR(matrix_at(r.data(), n, 1, 1), 5.0, 1e-15);
+  EXPECT_NEAR(matrix_at(r.data(), n, 2, 1), 0.0, 1e-15);
   expect_orthogonal(qt, n);
 }
 

@@ -27,6 +27,7 @@ SplineStatus setup_core(int n, double c1, double cn, const double* x, const doub
   double* d2 = w.d2;
   double* gam = w.gam;
   double* m = w.m;
+  if (n < 2) return SplineStatus::abscissae_not_increasing;  // no interval at all
   for (int i = 1; i <= n - 1; ++i) {
     h[i] = x[i] - x[i - 1];
     if (!(h[i] > 0.0)) return SplineStatus::abscissae_not_increasing;

@@ -39,7 +39,8 @@ namespace brevanto {
 
 enum class [[nodiscard]] SplineStatus : int {
   ok = 0,
-  abscissae_not_increasing = 1,  // some x_(i+1) <= x_i: coef and tens untouched
+  abscissae_not_increasing = 1,  // some x_(i+1) <= x_i, or fewer than two knots:
+                                 // coef and tens untouched
   tensions_not_settled = 3,      // 2000 tension raisings without a settled shape:
                                  // coef and tens are not a usable spline
 };

@@ -169,6 +169,13 @@ TEST(RationalSpline, AbscissaeNotIncreasingLeaveArraysUntouched) {
     for (double c : s.coef) EXPECT_EQ(c, -7.0);
     for (double p : s.tens) EXPECT_EQ(p, -7.0);
   }
+  // A single knot has no interval to fit.
+  const double x1 = 1.0, y1 = 2.0;
+  double coef[4] = {-7.0, -7.0, -7.0, -7.0};
+  double tens[1] = {-7.0};
+  EXPECT_EQ(setup_rational_spline(1, &x1, &y1, coef, tens), SplineStatus::abscissae_not_increasing);
+  EXPECT_EQ(coef[0], -7.0);
+  EXPECT_EQ(tens[0], -7.0);
 }
 
 TEST(RationalSpline, SetupWritesOnlyTheIntervalColumns) {
