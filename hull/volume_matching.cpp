@@ -247,6 +247,37 @@ HullBuildStatus find_section_height_at_offset(textio::Units& units, const HullSe
   return HullBuildStatus::ok;
 }
 
+HullBuildStatus find_largest_section(HullSections& hs, double eps, double& x0) {
+  // Seven stations around the largest one, kept inside the stations.
+  const int i = std::clamp(hs.i_max_area, 3, hs.last_station - 3);
+  double xs[7];
+  double as[7];
+  double coef[4 * 7];
+  double tens[7];
+  for (int j = 0; j < 7; ++j) {
+    xs[j] = hs.station_x[i - 3 + j];
+    as[j] = hs.section_area[i - 3 + j];
+  }
+  const SplineStatus s = setup_rational_spline(7, xs, as, coef, tens);
+  if (s != SplineStatus::ok) return from_spline(s);
+  int idx = 4;
+  double value = 0.0;
+  auto slope = [&](double x) {
+    double dy = 0.0;
+    eval_rational_spline_slope(7, xs, coef, tens, x, value, dy, idx);
+    return dy;
+  };
+  const double fa = slope(xs[0]);
+  const double fb = slope(xs[6]);
+  if (fa * fb > 0.0) return HullBuildStatus::spline_or_bracket;
+  if (brent_search(xs[0], fa, xs[6], fb, slope, BrentRule{5e-6, eps, 0.0, 1000}, x0) != BrentOutcome::converged) {
+    return HullBuildStatus::search_limit;
+  }
+  (void)slope(x0);
+  hs.ax_upright = value;
+  return HullBuildStatus::ok;
+}
+
 HullBuildStatus place_appendages_and_match_volume(textio::Units& units, HullSetup& hull,
                                                   const KeelLineSpline& keel_line) {
   HullSections& hs = hull.sections;
@@ -382,36 +413,10 @@ HullBuildStatus place_appendages_and_match_volume(textio::Units& units, HullSetu
     if (st != HullBuildStatus::ok) return say_unmatched(st);
   }
 
-  // Largest upright section: zero of the slope of the section-area curve
-  // through the seven stations around the largest one.
   double x0 = 0.0;
   {
-    const int i = std::clamp(hs.i_max_area, 3, last - 3);
-    double xs[7];
-    double as[7];
-    double coef[4 * 7];
-    double tens[7];
-    for (int j = 0; j < 7; ++j) {
-      xs[j] = hs.station_x[i - 3 + j];
-      as[j] = hs.section_area[i - 3 + j];
-    }
-    const SplineStatus s = setup_rational_spline(7, xs, as, coef, tens);
-    if (s != SplineStatus::ok) return from_spline(s);
-    int idx = 4;
-    double value = 0.0;
-    auto slope = [&](double x) {
-      double dy = 0.0;
-      eval_rational_spline_slope(7, xs, coef, tens, x, value, dy, idx);
-      return dy;
-    };
-    const double fa = slope(xs[0]);
-    const double fb = slope(xs[6]);
-    if (fa * fb > 0.0) return HullBuildStatus::spline_or_bracket;
-    if (brent_search(xs[0], fa, xs[6], fb, slope, BrentRule{5e-6, eps, 0.0, 1000}, x0) != BrentOutcome::converged) {
-      return HullBuildStatus::search_limit;
-    }
-    (void)slope(x0);
-    hs.ax_upright = value;
+    const HullBuildStatus st = find_largest_section(hs, eps, x0);
+    if (st != HullBuildStatus::ok) return st;
   }
 
   // New origin: x from the largest section, depth from the waterline.

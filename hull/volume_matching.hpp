@@ -44,6 +44,15 @@ HullBuildStatus compute_displaced_volume(double d, HullSections& sections, Uprig
 // with chord and thickness ratio linear over the span.
 void compute_rudder_immersed_volume(double d, RudderData& rudder);
 
+// x0, the abscissa of the largest section: the zero of the slope of the
+// rational spline of section_area over station_x through the seven stations
+// around i_max_area (the window moved inside stations 0..last_station when
+// the largest section lies within three stations of either end).
+// ax_upright = the spline's value there.  spline_or_bracket when the slope
+// has one sign over the window (or the stations are not increasing),
+// search_limit after 1000 evaluations.
+HullBuildStatus find_largest_section(HullSections& sections, double eps, double& x0);
+
 // Depth at which the contour of `station` has the half-breadth `offset`
 // (Brent to 0.5*tol + 2*eps*|z|).  spline_or_bracket with the console line
 // "Rudder beyond hull, DYRUD too large" when the offset is not inside the

@@ -80,6 +80,35 @@ TEST(RudderVolume, TwinBladesAlongTheCant) {
   EXPECT_NEAR(r.rudder_immersed_volume, 2.0 * blade_volume(1.2, 1.2, 0.42, 0.27, 0.12, 0.11, 0.685), 1e-15);
 }
 
+// Section areas of a parabola in x whose top lies at xm, on stations 0.5 m
+// apart.  The spline through seven of them puts its top within a few mm; near
+// the end of the window its natural end bends it by about a centimetre.
+TEST(LargestSection, WindowStaysInsideTheStations) {
+  auto hs = std::make_unique<HullSections>();
+  hs->last_station = 24;
+  const std::pair<double, double> tops[] = {{0.6, 0.02}, {11.4, 0.02}, {5.3, 0.005}};
+  for (const auto& [xm, tol] : tops) {
+    double largest = 0.0;
+    for (int k = 0; k <= hs->last_station; ++k) {
+      hs->station_x[k] = 0.5 * k;
+      hs->section_area[k] = 2.0 - 0.01 * (0.5 * k - xm) * (0.5 * k - xm);
+      if (hs->section_area[k] > largest) {
+        largest = hs->section_area[k];
+        hs->i_max_area = k;
+      }
+    }
+    double x0 = -1.0;
+    ASSERT_EQ(find_largest_section(*hs, 8.881784197001252e-16, x0), HullBuildStatus::ok) << xm;
+    EXPECT_NEAR(x0, xm, tol);
+    EXPECT_NEAR(hs->ax_upright, 2.0, 1e-4);
+  }
+  // Areas growing over the whole window: no largest section inside it.
+  for (int k = 0; k <= hs->last_station; ++k) hs->section_area[k] = 1.0 + 0.1 * k;
+  hs->i_max_area = 1;
+  double x0 = 0.0;
+  EXPECT_EQ(find_largest_section(*hs, 8.881784197001252e-16, x0), HullBuildStatus::spline_or_bracket);
+}
+
 struct Placed {
   AnalyticHull shape;
   std::unique_ptr<HullBlocks> b = hull_test::make_blocks();
