@@ -1,27 +1,27 @@
 // The optimiser's diagnostic output: which lines each level writes where, the
-// channel file, and the layout of the numbers in them.
+// channel file, and the layout of the listing lines.
 #include "optimiser/diagnostics.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "optimiser/implicit_filtering.hpp"
 #include "optimiser/test_support.hpp"
+#include "textio/free_form.hpp"
 
 namespace brevanto {
 namespace {
 
 using testing_support::box;
 using testing_support::Box;
+using testing_support::Lines;
 using testing_support::OptimiserRun;
-using Lines = std::vector<std::string>;
 
-// A short run on a bowl; one trial region fails so that failure lines appear.
+// A short run on a bowl; trials with X2 above 0.28 fail, so that failure
+// lines appear.
 OptimiserRun bowl_run(int writ) {
   OptimiserRun r;
   r.l = box({0.10, 0.05, 0.05, 0.10});
@@ -44,158 +44,122 @@ bool has_prefix(const Lines& lines, const std::string& prefix) {
   return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
 }
 
+// The free-form record of one value.
+std::string value_record(double v) { return " " + textio::format_list_real(v); }
+
+const std::string kDashes = " " + std::string(45, '-');
+const std::string kHeader = "  m     ||x||        f          ||g||         h        cuts";
+
 TEST(OptimiserDiagnostics, LevelZeroWritesNothingAndOpensNoFile) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "brevanto_optimiser_silent";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
   OptimiserRun r = bowl_run(0);
-  FileDiagnosticChannel file((dir / "optimiser.out").string());
-  Lines console;
-  auto sink = [&](std::string_view line) { console.emplace_back(line); };
-  OptimiserOutput output{sink, file};
-  double f = 0.0;
-  run_implicit_filtering(RangeSpan<double, 1>(r.x.data(), 4), RangeSpan<const double, 1>(r.u.data(), 4),
-                         RangeSpan<const double, 1>(r.l.data(), 4), r.params, f, r.state, r.constants, output,
-                         r.objective);
+  r.run();
   EXPECT_GT(r.state.n_evaluations, 20);
-  EXPECT_TRUE(console.empty());
-  EXPECT_FALSE(std::filesystem::exists(dir / "optimiser.out"));
-  std::filesystem::remove_all(dir);
+  EXPECT_TRUE(r.console().empty());
+  EXPECT_FALSE(r.place->has_file("optimiser.out"));
+  EXPECT_FALSE(r.place->units().is_connected(kOptimiserChannel));
 }
 
 TEST(OptimiserDiagnostics, LevelOneWritesTheChannelFile) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "brevanto_optimiser_level1";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
   OptimiserRun r = bowl_run(1);
-  FileDiagnosticChannel file((dir / "optimiser.out").string());
-  Lines console;
-  auto sink = [&](std::string_view line) { console.emplace_back(line); };
-  OptimiserOutput output{sink, file};
-  double f = 0.0;
-  run_implicit_filtering(RangeSpan<double, 1>(r.x.data(), 4), RangeSpan<const double, 1>(r.u.data(), 4),
-                         RangeSpan<const double, 1>(r.l.data(), 4), r.params, f, r.state, r.constants, output,
-                         r.objective);
-  EXPECT_TRUE(console.empty());
-  EXPECT_TRUE(file.is_open());  // at levels up to 10 the channel stays open
-  file.close();
-  std::ifstream in(dir / "optimiser.out");
-  Lines lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  r.run();
+  EXPECT_TRUE(r.console().empty());
+  EXPECT_TRUE(r.place->units().is_connected(kOptimiserChannel));  // up to level 10 it stays open
+  const Lines lines = r.place->channel();
   ASSERT_GE(lines.size(), 6u);
-  const std::string dashes = " " + std::string(45, '-');
   EXPECT_EQ(Lines(lines.begin(), lines.begin() + 4),
-            (Lines{dashes, " There are a total of   0 input errors", dashes,
-                   "  m     ||x||        f          ||g||         h        cuts"}));
+            (Lines{kDashes, " There are a total of   0 input errors", kDashes, kHeader}));
   EXPECT_GT(count(lines, " function failed to evaluate!"), 0);
   EXPECT_EQ(count(lines, " function failed to evaluate!"), count(lines, " Setting f := fscale."));
   EXPECT_TRUE(has_prefix(lines, " Minimum Taken: f = "));
-  // The history closes the file: its first value is the start's.
+  // The history ends the file: first the start's value, last the result's.
   const auto at = std::find(lines.begin(), lines.end(), " f history (unscaled)");
   ASSERT_NE(at, lines.end());
-  EXPECT_EQ(*(at + 1), " " + free_form_real(-5.0 + 10.0 * 0.01 + 0.0025));
-  EXPECT_EQ(lines.back(), " " + free_form_real(f));
-  std::filesystem::remove_all(dir);
+  EXPECT_EQ(*(at + 1), value_record(-5.0 + 10.0 * 0.01 + 0.0025));
+  EXPECT_EQ(lines.back(), value_record(r.f));
 }
 
 TEST(OptimiserDiagnostics, ConsoleCopiesAboveLevelTenAndTheChannelCloses) {
-  for (int option5 : {0, 1}) {
-    OptimiserRun r = bowl_run(12);
-    r.params.option(5) = option5;
-    r.run();
-    // Every channel line but the failure lines reaches the console; the jump
-    // line differs by one blank.
-    EXPECT_GT(count(r.channel.lines, " function failed to evaluate!"), 0);
-    EXPECT_EQ(count(r.console, " function failed to evaluate!"), 0);
-    EXPECT_TRUE(has_prefix(r.console, " Minimum Taken: f  = "));
-    EXPECT_TRUE(has_prefix(r.channel.lines, " Minimum Taken: f = "));
-    EXPECT_EQ(count(r.console, " unscaled x"), count(r.channel.lines, " unscaled x"));
-    EXPECT_GT(count(r.console, " unscaled x"), 0);  // level 2 lists the point
-    EXPECT_EQ(count(r.console, " f history (unscaled)"), 1);
-    EXPECT_EQ(r.channel.closes, option5 == 1 ? 0 : 1) << "option(5) " << option5;
-  }
+  OptimiserRun r = bowl_run(12);
+  r.run();
+  const Lines console = r.console();
+  const Lines channel = r.place->channel();
+  // Every channel line but the failure lines reaches the console; the jump
+  // line differs by one blank.
+  EXPECT_GT(count(channel, " function failed to evaluate!"), 0);
+  EXPECT_EQ(count(console, " function failed to evaluate!"), 0);
+  EXPECT_TRUE(has_prefix(console, " Minimum Taken: f  = "));
+  EXPECT_TRUE(has_prefix(channel, " Minimum Taken: f = "));
+  EXPECT_GT(count(console, " unscaled x"), 0);  // level 2 lists the point
+  EXPECT_EQ(count(console, " unscaled x"), count(channel, " unscaled x"));
+  EXPECT_EQ(count(console, " f history (unscaled)"), 1);
+  EXPECT_EQ(count(console, kHeader), 0);  // level 2 has no header at the start
+  EXPECT_FALSE(r.place->units().is_connected(kOptimiserChannel));
+}
+
+TEST(OptimiserDiagnostics, ACallersChannelIsUsedAndLeftOpen) {
+  OptimiserRun r = bowl_run(11);
+  r.params.option(5) = 1;
+  r.params.option(6) = 44;
+  r.place->units().open_output(44, "mine.txt");
+  r.run();
+  EXPECT_TRUE(r.place->units().is_connected(44));
+  EXPECT_FALSE(r.place->has_file("optimiser.out"));
+  const Lines mine = r.place->file("mine.txt");
+  EXPECT_EQ(Lines(mine.begin(), mine.begin() + 4),
+            (Lines{kDashes, " There are a total of   0 input errors", kDashes, kHeader}));
+  EXPECT_EQ(count(r.console(), kHeader), 1);
 }
 
 TEST(OptimiserDiagnostics, LevelTenWritesJumpsOnTheChannelOnly) {
   OptimiserRun r = bowl_run(10);
   r.run();
-  EXPECT_TRUE(r.console.empty());
-  EXPECT_TRUE(has_prefix(r.channel.lines, " Minimum Taken: f = "));
-  EXPECT_EQ(count(r.channel.lines, " unscaled x"), 0);
-  // No iteration header at level 0.
-  EXPECT_FALSE(has_prefix(r.channel.lines, "  m     ||x||"));
-  EXPECT_EQ(r.channel.closes, 0);
+  EXPECT_TRUE(r.console().empty());
+  const Lines channel = r.place->channel();
+  EXPECT_TRUE(has_prefix(channel, " Minimum Taken: f = "));
+  EXPECT_EQ(count(channel, " unscaled x"), 0);
+  EXPECT_EQ(count(channel, kHeader), 0);
+  EXPECT_TRUE(r.place->units().is_connected(kOptimiserChannel));
 }
 
-TEST(OptimiserDiagnostics, NumberLayouts) {
-  struct Case {
-    std::string got;
-    std::string want;
-  };
-  const Case cases[] = {
-      {free_form_real(6.5), "   6.50000000000000     "},
-      {free_form_real(0.5), "  0.500000000000000     "},
-      {free_form_real(-1.5), "  -1.50000000000000     "},
-      {free_form_real(9.9999999999999999), "   10.0000000000000     "},
-      {free_form_real(0.01), "  1.000000000000000E-002"},
-      {free_form_real(-0.01), " -1.000000000000000E-002"},
-      {free_form_real(0.0), "  0.000000000000000E+000"},
-      {free_form_real(2.5e15), "  2.500000000000000E+015"},
-      {free_form_integer(42), "          42"},
-      {field_i(3, 7), "  7"},
-      {field_i(3, 1234), "***"},
-      {field_e(17, 10, 1.5), " 0.1500000000E+01"},
-      {field_e(17, 10, -0.00123), "-0.1230000000E-02"},
-      {field_e(10, 4, -1.5), "-.1500E+01"},
-      {field_e(10, 4, 0.0), "0.0000E+00"},
-      {field_e(10, 4, 99999.0), "0.1000E+06"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
-}
-
-TEST(OptimiserDiagnostics, IterationReportAndParameterListing) {
-  testing_support::MemoryChannel channel;
-  Lines console;
-  auto sink = [&](std::string_view line) { console.emplace_back(line); };
-  OptimiserOutput output{sink, channel};
-  OptimiserDiagnostics diag(1, false, output);
+TEST(OptimiserDiagnostics, IterationReportLines) {
+  testing_support::Workplace place;
+  OptimiserDiagnostics diag(1, 0, 0, place.units());
   const Box z = box({0.5, 0.5});
   const Box g = box({0.1, 0.1});
   const struct {
     int status;
     std::string tail;
   } tails[] = {{3, "     3"}, {-1, "  Line search failure"}, {-2, "  Convergence"}, {-3, "  Maxit(1) exceeded"},
-               {-4, "  Stencil Failure"}, {-5, "  Maxit(2) exceeded"}};
+               {-4, "  Stencil Failure"}, {-5, "  Maxit(2) exceeded"}, {-6, ""}};
+  Lines want;
   for (const auto& t : tails) {
-    channel.lines.clear();
     print_iteration_report(2, z, box({1.0, 1.0}), box({0.0, 0.0}), 1.0, 0.1, -0.75, t.status, g, 4, 17, diag);
-    ASSERT_EQ(channel.lines.size(), 1u);
-    EXPECT_EQ(channel.lines[0], "  4 0.5000E+00 -.7500E+00 0.1000E+00 0.1000E+00" + t.tail);
+    if (t.status >= -5) want.push_back("  4 0.5000E+00 -.7500E+00 0.1000E+00 0.1000E+00" + t.tail);
   }
-  channel.lines.clear();
-  print_iteration_report(2, z, box({1.0, 1.0}), box({0.0, 0.0}), 1.0, 0.1, -0.75, -6, g, 4, 17, diag);
-  EXPECT_TRUE(channel.lines.empty());
+  EXPECT_EQ(place.channel(), want);
+}
 
-  // The listing opens the channel and ends with the processor count.
+TEST(OptimiserDiagnostics, ParameterListing) {
+  testing_support::Workplace place;
   OptimiserParameters p = trim_optimiser_parameters(6.0, 200);
   p.writ = 11;
-  testing_support::MemoryChannel listing;
-  OptimiserOutput listing_output{sink, listing};
-  OptimiserDiagnostics loud(11, false, listing_output);
+  OptimiserDiagnostics diag(11, 0, 0, place.units());
   const Box x = box({0.3, 0.25, 0.1, 0.3});
   const Box u = box({0.5, 0.45, 0.15, 0.5});
   const Box l = box({0.1, 0.05, 0.05, 0.1});
-  console.clear();
   print_optimiser_parameters(RangeSpan<const double, 1>(x.data(), 4), RangeSpan<const double, 1>(u.data(), 4),
-                             RangeSpan<const double, 1>(l.data(), 4), p, 1, loud);
-  EXPECT_EQ(listing.opens, 1);
-  ASSERT_EQ(listing.lines.size(), 10u + 12u + 7u + 1u);
-  EXPECT_EQ(listing.lines[0], " fscale     = " + free_form_real(6.0));
-  EXPECT_EQ(listing.lines[9], " maxcuts    = " + free_form_integer(12));
-  EXPECT_EQ(console[9], " ncuts      = " + free_form_integer(12));
-  EXPECT_EQ(listing.lines[10], " xiff(  1)     =  0.3000000000E+00");
-  EXPECT_EQ(listing.lines[22], " option(  1)=   2");
-  EXPECT_EQ(listing.lines.back(), " running optimiser on   1 processors");
+                             RangeSpan<const double, 1>(l.data(), 4), p, 1, diag);
+  const Lines channel = place.channel();
+  const Lines console = place.console();
+  ASSERT_EQ(channel.size(), 10u + 12u + 7u + 1u);
+  EXPECT_EQ(channel[0], " fscale     = " + textio::format_list_real(6.0));
+  EXPECT_EQ(channel[3], " n          = " + textio::format_list_integer(4));
+  EXPECT_EQ(channel[9], " maxcuts    = " + textio::format_list_integer(12));
+  EXPECT_EQ(console[9], " ncuts      = " + textio::format_list_integer(12));
+  EXPECT_EQ(channel[10], " xiff(  1)     =  0.3000000000E+00");
+  EXPECT_EQ(channel[18], " l(  1)     =  0.1000000000E+00");
+  EXPECT_EQ(channel[22], " option(  1)=   2");
+  EXPECT_EQ(channel.back(), " running optimiser on   1 processors");
 }
 
 }  // namespace

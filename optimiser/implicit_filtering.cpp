@@ -36,16 +36,17 @@ namespace {
 constexpr int kMaxVariables = 4;  // mx: the fixed dimension of the optimiser's arrays
 
 // One rejected input: its line on the console always, on the channel at writ > 0.
-void reject(OptimiserDiagnostics& diag, int& nerr, const std::string& console_record,
-            const std::string& channel_record) {
+template <class... Items>
+void reject(OptimiserDiagnostics& diag, int& nerr, const Items&... items) {
   nerr += 1;
-  if (diag.writ() > 0) diag.channel_only(channel_record);
-  diag.console_line(console_record);
+  diag.free_form(diag.writ() > 0, true, items...);
 }
 
-void reject(OptimiserDiagnostics& diag, int& nerr, const std::string& rec) { reject(diag, nerr, rec, rec); }
-
-std::string text(std::string_view t) { return OptimiserDiagnostics::record(t); }
+template <class... Items>
+void reject_fixed(OptimiserDiagnostics& diag, int& nerr, std::string_view layout, const Items&... items) {
+  nerr += 1;
+  diag.fixed(diag.writ() > 0, true, layout, items...);
+}
 
 }  // namespace
 
@@ -61,72 +62,69 @@ int check_optimiser_inputs(RangeSpan<double, 1> xiff, RangeSpan<const double, 1>
 
   if (n > kMaxVariables) {
     nerr += 1;
-    if (diag.writ() > 0) {
-      diag.channel_only(text("Error: Parameter mx < n."));
-      diag.channel_only(text("Make sure to change mx value in                all subroutines."));
-    }
-    diag.console_line(text("Error: Parameter mx < n."));
-    diag.console_line(text("Make sure to change mx value in all subroutines."));
+    diag.free_form(diag.writ() > 0, false, "Error: Parameter mx < n.");
+    diag.free_form(diag.writ() > 0, false, "Make sure to change mx value in                all subroutines.");
+    diag.free_form(false, true, "Error: Parameter mx < n.");
+    diag.free_form(false, true, "Make sure to change mx value in all subroutines.");
   }
   for (int i = 1; i <= checked; ++i) {
-    if (u(i) <= l(i)) reject(diag, nerr, " u(" + field_i(3, i) + ") is less than l(" + field_i(3, i) + ")");
+    if (u(i) <= l(i)) reject_fixed(diag, nerr, "(' u(',I3,') is less than l(',I3,')')", i, i);
     if (xiff(i) > u(i) + constants.eps || xiff(i) < l(i) - constants.eps) {
-      reject(diag, nerr, " xiff(" + field_i(3, i) + ") is out of bounds");
+      reject_fixed(diag, nerr, "(' xiff(',I3,') is out of bounds')", i);
     }
   }
   if (p.fscale < 0.0) {
-    reject(diag, nerr, text("fscale negative"));
+    reject(diag, nerr, ("fscale negative"));
   } else if (p.fscale == 0.0) {
     p.fscale = 1.0;
   }
   if (p.minh > p.maxh) {
-    reject(diag, nerr, text("minh > maxh"));
+    reject(diag, nerr, ("minh > maxh"));
   } else if (p.maxh > 0.5) {
-    reject(diag, nerr, text("maxh > .5"));
+    reject(diag, nerr, ("maxh > .5"));
   } else {
     h = p.maxh;
   }
   // A smallest scale of 0 or less would halve the scale for ever.
-  if (p.minh <= 0.0) reject(diag, nerr, text("minh <= 0"));
-  if (n <= 0) reject(diag, nerr, text("n <= 0"));
+  if (p.minh <= 0.0) reject(diag, nerr, ("minh <= 0"));
+  if (n <= 0) reject(diag, nerr, ("n <= 0"));
   if (p.maxit(1) < 0) {
-    reject(diag, nerr, text("maxit(1) < 0"));
+    reject(diag, nerr, ("maxit(1) < 0"));
   } else if (p.maxit(1) == 0) {
     p.maxit(1) = 100;
   }
   if (p.maxit(2) < 0) {
-    reject(diag, nerr, text("maxit(2) < 0"));
+    reject(diag, nerr, ("maxit(2) < 0"));
   } else if (p.maxit(2) == 0) {
     p.maxit(2) = 100 * n * n;
   }
-  if (p.restart < 0) reject(diag, nerr, text("restart < 0"));
+  if (p.restart < 0) reject(diag, nerr, ("restart < 0"));
   if (p.termtol < 0.0) {
-    reject(diag, nerr, text("termtol < 0"));
+    reject(diag, nerr, ("termtol < 0"));
   } else if (p.termtol == 0.0) {
     p.termtol = 1.0;
   }
   if (p.maxcuts < 0) {
-    reject(diag, nerr, text("maxcuts < 0"));
+    reject(diag, nerr, ("maxcuts < 0"));
   } else if (p.maxcuts == 0) {
     p.maxcuts = 3;
   }
   const int option_max[8] = {0, 2, 3, 1, 2, 1, -1, 1};  // -1: no upper limit
   for (int k = 1; k <= 7; ++k) {
     const bool bad = p.option(k) < 0 || (option_max[k] >= 0 && p.option(k) > option_max[k]);
-    if (bad) reject(diag, nerr, text("Invalid value for option(" + std::to_string(k) + ")"));
+    if (bad) reject(diag, nerr, "Invalid value for option(" + std::to_string(k) + ")");
   }
 
   if (p.option(3) == 1) {
     for (int i = 1; i <= checked; ++i) xiff(i) = (u(i) + l(i)) / 2.0;
   }
   if (diag.writ() > 0) {
-    const std::string dashes = text(std::string(45, '-'));
-    const std::string count = " There are a total of " + field_i(3, nerr) + " input errors";
-    diag.channel_line(true, dashes);
-    diag.channel_line(true, count);
-    diag.channel_line(true, dashes);
+    const std::string dashes(45, '-');
+    diag.free_form(true, diag.console_copy(), dashes);
+    diag.fixed(true, diag.console_copy(), "(' There are a total of ',I3,' input errors')", nerr);
+    diag.free_form(true, diag.console_copy(), dashes);
   }
-  diag.iteration_header();
+  if (diag.level() == 1 || diag.level() == 3) diag.iteration_header();
   return nerr;
 }
 
@@ -134,8 +132,8 @@ int check_optimiser_inputs(RangeSpan<double, 1> xiff, RangeSpan<const double, 1>
 
 void run_implicit_filtering(RangeSpan<double, 1> xiff, RangeSpan<const double, 1> u, RangeSpan<const double, 1> l,
                             OptimiserParameters& params, double& f, OptimiserState& state,
-                            const PhysicalConstants& constants, OptimiserOutput& output, ObjectiveRef objective) {
-  OptimiserDiagnostics diag(params.writ, params.option(5) == 1, output);
+                            const PhysicalConstants& constants, textio::Units& units, ObjectiveRef objective) {
+  OptimiserDiagnostics diag(params.writ, params.option(5), params.option(6), units);
   double h = 0.0;
   if (check_optimiser_inputs(xiff, u, l, params, state, constants, diag, h) != 0) return;
 
@@ -216,60 +214,59 @@ void run_implicit_filtering(RangeSpan<double, 1> xiff, RangeSpan<const double, 1
 void print_optimiser_parameters(RangeSpan<const double, 1> xiff, RangeSpan<const double, 1> u,
                                 RangeSpan<const double, 1> l, const OptimiserParameters& p, int nproc,
                                 OptimiserDiagnostics& diag) {
-  if (p.option(5) != 1 && diag.level() != 0) diag.output().channel.open();
+  if (p.option(5) != 1 && diag.level() != 0) diag.open_channel();
   if (diag.writ() <= 0) return;
   const bool console = diag.console_copy();
-  auto line = [&](const std::string& channel_rec, const std::string& console_rec) {
-    diag.channel_only(channel_rec);
-    if (console) diag.console_line(console_rec);
-  };
-  auto both = [&](const std::string& rec) { line(rec, rec); };
-  both(text("fscale     = " + free_form_real(p.fscale)));
-  both(text("minh       = " + free_form_real(p.minh)));
-  both(text("maxh       = " + free_form_real(p.maxh)));
-  both(text("n          = " + free_form_integer(p.n)));
-  both(text("maxit(1)   = " + free_form_integer(p.maxit(1))));
-  both(text("maxit(2)   = " + free_form_integer(p.maxit(2))));
-  both(text("restart    = " + free_form_integer(p.restart)));
-  both(text("writ       = " + free_form_integer(p.writ)));
-  both(text("termtol    = " + free_form_real(p.termtol)));
-  line(text("maxcuts    = " + free_form_integer(p.maxcuts)), text("ncuts      = " + free_form_integer(p.maxcuts)));
+  diag.free_form(true, console, "fscale     = ", p.fscale);
+  diag.free_form(true, console, "minh       = ", p.minh);
+  diag.free_form(true, console, "maxh       = ", p.maxh);
+  diag.free_form(true, console, "n          = ", p.n);
+  diag.free_form(true, console, "maxit(1)   = ", p.maxit(1));
+  diag.free_form(true, console, "maxit(2)   = ", p.maxit(2));
+  diag.free_form(true, console, "restart    = ", p.restart);
+  diag.free_form(true, console, "writ       = ", p.writ);
+  diag.free_form(true, console, "termtol    = ", p.termtol);
+  diag.free_form(true, false, "maxcuts    = ", p.maxcuts);
+  diag.free_form(false, console, "ncuts      = ", p.maxcuts);
   const int n = std::min({p.n, xiff.size(), u.size(), l.size()});
-  for (int i = 1; i <= n; ++i) both(" xiff(" + field_i(3, i) + ")     = " + field_e(17, 10, xiff(i)));
-  for (int i = 1; i <= n; ++i) both(" u(" + field_i(3, i) + ")     = " + field_e(17, 10, u(i)));
-  for (int i = 1; i <= n; ++i) both(" l(" + field_i(3, i) + ")     = " + field_e(17, 10, l(i)));
-  for (int k = 1; k <= 7; ++k) both(" option(" + field_i(3, k) + ")= " + field_i(3, p.option(k)));
-  both(" running optimiser on " + field_i(3, nproc) + " processors");
+  for (int i = 1; i <= n; ++i) diag.fixed(true, console, "(' xiff(',I3,')     = ',E17.10)", i, xiff(i));
+  for (int i = 1; i <= n; ++i) diag.fixed(true, console, "(' u(',I3,')     = ',E17.10)", i, u(i));
+  for (int i = 1; i <= n; ++i) diag.fixed(true, console, "(' l(',I3,')     = ',E17.10)", i, l(i));
+  for (int k = 1; k <= 7; ++k) diag.fixed(true, console, "(' option(',I3,')= ',I3)", k, p.option(k));
+  diag.fixed(true, console, "(' running optimiser on ',I3,' processors')", nproc);
 }
 
 void print_iteration_report(int n, const OptimiserPoint& z, const OptimiserPoint& u, const OptimiserPoint& l,
                             double fscale, double h, double fz, int status, const OptimiserPoint& g, int m,
                             int n_evaluations, OptimiserDiagnostics& diag) {
   const int level = diag.level();
+  const bool console = diag.console_copy();
   const double xn = root_mean_square(n, z);
   const double gn = root_mean_square(n, g);
-  if (level == 2 || level == 4) diag.channel_line(true, text(iteration_header_text()));
+  if (level == 2 || level == 4) diag.iteration_header();
   const bool own_units = level == 3 || level == 4;
   const double value = own_units ? fscale * fz : fz;
   const OptimiserPoint point = own_units ? unscale_variables(n, z, u, l) : z;
-  if (level > 0) {
-    std::string tail;
+  if (level > 0 && status >= -5) {
+    constexpr std::string_view head = "(I3,' ',E10.4,' ',E10.4,' ',E10.4,' ',E10.4,";
+    std::string layout(head);
     switch (status) {
-      case -1: tail = "  Line search failure"; break;
-      case -2: tail = "  Convergence"; break;
-      case -3: tail = "  Maxit(1) exceeded"; break;
-      case -4: tail = "  Stencil Failure"; break;
-      case -5: tail = "  Maxit(2) exceeded"; break;
-      default: tail = status >= 0 ? "   " + field_i(3, status) : std::string(); break;
+      case -1: layout += "'  Line search failure')"; break;
+      case -2: layout += "'  Convergence')"; break;
+      case -3: layout += "'  Maxit(1) exceeded')"; break;
+      case -4: layout += "'  Stencil Failure')"; break;
+      case -5: layout += "'  Maxit(2) exceeded')"; break;
+      default: layout += "'   ',I3)"; break;
     }
-    if (status >= -5) {
-      diag.channel_line(true, field_i(3, m) + " " + field_e(10, 4, xn) + " " + field_e(10, 4, value) + " " +
-                                  field_e(10, 4, gn) + " " + field_e(10, 4, h) + tail);
+    if (status >= 0) {
+      diag.fixed(true, console, layout, m, xn, value, gn, h, status);
+    } else {
+      diag.fixed(true, console, layout, m, xn, value, gn, h);
     }
   }
   if (level == 2 || level == 4) {
-    for (int i = 1; i <= n; ++i) diag.channel_line(true, " xiff(" + field_i(3, i) + ")     = " + field_e(17, 10, point(i)));
-    diag.channel_line(true, "Total function evaluations: " + field_i(5, n_evaluations));
+    for (int i = 1; i <= n; ++i) diag.fixed(true, console, "(' xiff(',I3,')     = ',E17.10)", i, point(i));
+    diag.fixed(true, console, "('Total function evaluations: ',I5)", n_evaluations);
   }
 }
 

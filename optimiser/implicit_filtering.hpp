@@ -22,8 +22,10 @@
 //  - params.fscale, maxit, termtol and maxcuts come back with their defaults
 //    filled in (0 means: fscale 1, maxit(1) 100, maxit(2) 100 n^2, termtol 1,
 //    maxcuts 3).
-//  - At writ = 0 nothing is written except rejected inputs; the diagnostic
-//    channel is then never opened.
+//  - Lines go to the console unit of `units`; at writ > 0 also to the
+//    diagnostic channel (unit 31 on "optimiser.out", or the caller's unit
+//    option(6) when option(5) = 1; diagnostics.hpp).  At writ = 0 nothing is
+//    written except rejected inputs, and the channel is never opened.
 //  - The objective may throw; the exception passes through unchanged.
 // The spans xiff, u and l hold at least n values.  Nothing is allocated per
 // evaluation at writ = 0.
@@ -64,7 +66,7 @@ OptimiserParameters trim_optimiser_parameters(double fscale, int budget);
 
 void run_implicit_filtering(RangeSpan<double, 1> xiff, RangeSpan<const double, 1> u, RangeSpan<const double, 1> l,
                             OptimiserParameters& params, double& f, OptimiserState& state,
-                            const PhysicalConstants& constants, OptimiserOutput& output, ObjectiveRef objective);
+                            const PhysicalConstants& constants, textio::Units& units, ObjectiveRef objective);
 
 // The input checks of a call: validates every parameter, fills the defaults,
 // moves xiff to the box centre when option(3) = 1, and returns the number of
@@ -72,7 +74,13 @@ void run_implicit_filtering(RangeSpan<double, 1> xiff, RangeSpan<const double, 1
 // first, and h := maxh when minh and maxh pass.  Every rejection writes its
 // line on the console (and on the channel at writ > 0); at writ > 0 the error
 // count follows on the channel (and the console at writ > 10), and at level 1
-// or 3 the iteration header.
+// or 3 the iteration header.  Rejections read:
+//   " Error: Parameter mx < n." / " Make sure to change mx value in all
+//   subroutines." (n > 4), " u(  i) is less than l(  i)", " xiff(  i) is out
+//   of bounds", " fscale negative", " minh > maxh", " maxh > .5",
+//   " minh <= 0", " n <= 0", " maxit(1) < 0", " maxit(2) < 0",
+//   " restart < 0", " termtol < 0", " maxcuts < 0",
+//   " Invalid value for option(k)".
 [[nodiscard]] int check_optimiser_inputs(RangeSpan<double, 1> xiff, RangeSpan<const double, 1> u,
                                          RangeSpan<const double, 1> l, OptimiserParameters& params,
                                          OptimiserState& state, const PhysicalConstants& constants,

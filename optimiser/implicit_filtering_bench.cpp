@@ -3,21 +3,15 @@
 // evaluation is a coupled solve, so this is the overhead the search adds.
 #include <benchmark/benchmark.h>
 
-#include <string_view>
+#include <sstream>
 
 #include "optimiser/implicit_filtering.hpp"
+#include "textio/units.hpp"
 
 namespace {
 
 using brevanto::OptimiserPoint;
 using brevanto::TrialOutcome;
-
-class NoChannel final : public brevanto::DiagnosticChannel {
- public:
-  void open() override {}
-  void write(std::string_view) override {}
-  void close() override {}
-};
 
 void optimiser_pass(benchmark::State& state, bool rosenbrock) {
   const OptimiserPoint l{{0.10, 0.05, 0.05, 0.10}};
@@ -37,9 +31,9 @@ void optimiser_pass(benchmark::State& state, bool rosenbrock) {
     }
     return TrialOutcome{f, 0};
   };
-  NoChannel channel;
-  auto console = [](std::string_view) {};
-  brevanto::OptimiserOutput output{console, channel};
+  std::istringstream console_in;
+  std::ostringstream console_out;
+  brevanto::textio::Units units(console_in, console_out);
   brevanto::PhysicalConstants constants;
   long evaluations = 0;
   for (auto _ : state) {
@@ -50,11 +44,11 @@ void optimiser_pass(benchmark::State& state, bool rosenbrock) {
     if (rosenbrock) {
       brevanto::run_implicit_filtering(brevanto::RangeSpan<double, 1>(x), brevanto::RangeSpan<const double, 1>(u),
                                        brevanto::RangeSpan<const double, 1>(l), params, f, opt_state, constants,
-                                       output, banana);
+                                       units, banana);
     } else {
       brevanto::run_implicit_filtering(brevanto::RangeSpan<double, 1>(x), brevanto::RangeSpan<const double, 1>(u),
                                        brevanto::RangeSpan<const double, 1>(l), params, f, opt_state, constants,
-                                       output, bowl);
+                                       units, bowl);
     }
     benchmark::DoNotOptimize(f);
     evaluations += opt_state.n_evaluations;

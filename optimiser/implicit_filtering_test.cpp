@@ -49,9 +49,8 @@ TEST(ImplicitFiltering, ShiftedQuadraticConvergesToItsMinimum) {
   r.run();
   for (int i = 1; i <= 4; ++i) EXPECT_NEAR(r.x(i), c(i), kTrimTolerance) << "X" << i;
   EXPECT_NEAR(r.f, -5.0, 1e-10);
-  EXPECT_TRUE(r.console.empty());
-  EXPECT_TRUE(r.channel.lines.empty());
-  EXPECT_EQ(r.channel.opens, 0);
+  EXPECT_TRUE(r.console().empty());
+  EXPECT_FALSE(r.place->has_file("optimiser.out"));
   r.expect_all_points_inside();
 }
 
@@ -231,7 +230,7 @@ TEST(ImplicitFiltering, EveryModelAndResetRuleConverges) {
         for (int i = 1; i <= 4; ++i) {
           EXPECT_NEAR(r.x(i), c(i), kTrimTolerance) << "model " << model << ", reset " << reset << ", jumps " << jumps;
         }
-        EXPECT_TRUE(r.console.empty());
+        EXPECT_TRUE(r.console().empty());
       }
     }
   }

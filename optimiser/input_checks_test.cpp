@@ -15,7 +15,7 @@ namespace {
 using testing_support::box;
 using testing_support::Box;
 using testing_support::OptimiserRun;
-using Lines = std::vector<std::string>;
+using testing_support::Lines;
 
 // The main program's settings on trim-like bounds, with a start inside.
 OptimiserRun trim_run() {
@@ -76,11 +76,11 @@ TEST(OptimiserInputChecks, EachRejectedInputPrintsItsLineAndEvaluatesNothing) {
     OptimiserRun r = trim_run();
     c.change(r);
     r.run();
-    EXPECT_EQ(r.console, c.console) << c.what;
+    EXPECT_EQ(r.console(), c.console) << c.what;
     EXPECT_TRUE(r.evaluations.empty()) << c.what;
     EXPECT_EQ(r.state.n_evaluations, 0) << c.what;
     EXPECT_EQ(r.f, 12345.0) << c.what;  // untouched
-    EXPECT_EQ(r.channel.opens, 0) << c.what;
+    EXPECT_FALSE(r.place->has_file("optimiser.out")) << c.what;
   }
 }
 
@@ -88,17 +88,14 @@ TEST(OptimiserInputChecks, TheMainProgramsSettingsPassSilently) {
   OptimiserRun r = trim_run();
   OptimiserState state;
   PhysicalConstants constants;
-  Lines console;
-  auto sink = [&](std::string_view line) { console.emplace_back(line); };
-  OptimiserOutput output{sink, r.channel};
-  OptimiserDiagnostics diag(r.params.writ, false, output);
+  OptimiserDiagnostics diag(r.params.writ, 0, 0, r.place->units());
   double h = 0.0;
   const int nerr = check_optimiser_inputs(RangeSpan<double, 1>(r.x.data(), 4), RangeSpan<const double, 1>(r.u.data(), 4),
                                           RangeSpan<const double, 1>(r.l.data(), 4), r.params, state, constants, diag, h);
   EXPECT_EQ(nerr, 0);
   EXPECT_EQ(h, 0.1);
-  EXPECT_TRUE(console.empty());
-  EXPECT_TRUE(r.channel.lines.empty());
+  EXPECT_TRUE(r.console().empty());
+  EXPECT_FALSE(r.place->has_file("optimiser.out"));
   EXPECT_EQ(state.opt_tolerance, 1e-12);
 }
 
@@ -107,7 +104,7 @@ TEST(OptimiserInputChecks, AStartOutsideByAtMostTheToleranceIsAcceptedAndEvaluat
   r.x(4) = r.u(4) + 0.5 * r.constants.eps;
   r.x(1) = r.l(1) - r.constants.eps;
   r.run();
-  EXPECT_TRUE(r.console.empty());
+  EXPECT_TRUE(r.console().empty());
   ASSERT_FALSE(r.evaluations.empty());
   EXPECT_EQ(r.evaluations.front().x(4), r.u(4));
   EXPECT_EQ(r.evaluations.front().x(1), r.l(1));
@@ -126,10 +123,7 @@ TEST(OptimiserInputChecks, MoreVariablesThanTheArraysHold) {
   params.writ = 1;
   OptimiserState state;
   PhysicalConstants constants;
-  testing_support::MemoryChannel channel;
-  Lines console;
-  auto sink = [&](std::string_view line) { console.emplace_back(line); };
-  OptimiserOutput output{sink, channel};
+  testing_support::Workplace place;
   int evaluations = 0;
   auto objective = [&](const OptimiserPoint&) {
     ++evaluations;
@@ -137,11 +131,11 @@ TEST(OptimiserInputChecks, MoreVariablesThanTheArraysHold) {
   };
   double f = 7.0;
   run_implicit_filtering(RangeSpan<double, 1>(x, 5), RangeSpan<const double, 1>(u, 5), RangeSpan<const double, 1>(l, 5),
-                         params, f, state, constants, output, objective);
-  EXPECT_EQ(console, (Lines{" Error: Parameter mx < n.", " Make sure to change mx value in all subroutines.",
+                         params, f, state, constants, place.units(), objective);
+  EXPECT_EQ(place.console(), (Lines{" Error: Parameter mx < n.", " Make sure to change mx value in all subroutines.",
                             " u(  5) is less than l(  5)", " xiff(  5) is out of bounds"}));
   const std::string dashes = " " + std::string(45, '-');
-  EXPECT_EQ(channel.lines,
+  EXPECT_EQ(place.channel(),
             (Lines{" Error: Parameter mx < n.", " Make sure to change mx value in                all subroutines.",
                    " u(  5) is less than l(  5)", " xiff(  5) is out of bounds", dashes,
                    " There are a total of   3 input errors", dashes,
@@ -155,7 +149,7 @@ TEST(OptimiserInputChecks, ARefusedCallStillMovesTheStartToTheCentre) {
   r.params.option(3) = 1;
   r.params.maxit(2) = -1;
   r.run();
-  EXPECT_EQ(r.console, (Lines{" maxit(2) < 0"}));
+  EXPECT_EQ(r.console(), (Lines{" maxit(2) < 0"}));
   EXPECT_EQ(r.x, box({0.30, 0.25, 0.10, 0.30}));
   EXPECT_TRUE(r.evaluations.empty());
 }

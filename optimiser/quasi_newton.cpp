@@ -2,45 +2,21 @@
 
 #include <cmath>
 
+#include "numerics/dense_factor.hpp"
+
 namespace brevanto {
-
-int factor_model_cholesky(int n, OptimiserMatrix& a) {
-  for (int k = 1; k <= n; ++k) {
-    double pivot = a(k, k);
-    for (int i = 1; i < k; ++i) pivot -= a(i, k) * a(i, k);
-    if (!(pivot > 0.0)) return k - 1;
-    const double rkk = std::sqrt(pivot);
-    a(k, k) = rkk;
-    for (int j = k + 1; j <= n; ++j) {
-      double s = a(k, j);
-      for (int i = 1; i < k; ++i) s -= a(i, k) * a(i, j);
-      a(k, j) = s / rkk;
-    }
-  }
-  return n;
-}
-
-void solve_model_cholesky(int n, const OptimiserMatrix& r, OptimiserPoint& b) {
-  for (int k = 1; k <= n; ++k) {  // R^T y = b
-    double s = b(k);
-    for (int i = 1; i < k; ++i) s -= r(i, k) * b(i);
-    b(k) = s / r(k, k);
-  }
-  for (int k = n; k >= 1; --k) {  // R x = y
-    double s = b(k);
-    for (int j = k + 1; j <= n; ++j) s -= r(k, j) * b(j);
-    b(k) = s / r(k, k);
-  }
-}
 
 bool solve_model_hessian_direction(int n, const OptimiserPoint& g, double h, OptimiserMatrix& m, int model,
                                    OptimiserDiagnostics& diag, OptimiserPoint& d) {
   d = OptimiserPoint{};
   if (model == 1) {
+    // B is factored in a copy, so it is kept as it was.
     OptimiserMatrix factor = m;
     for (int i = 1; i <= n; ++i) d(i) = -g(i);
-    if (factor_model_cholesky(n, factor) >= n) {
-      solve_model_cholesky(n, factor, d);
+    RangeArray<double, 1, 4> work{};
+    RangeArray<int, 1, 4> pivots{};
+    if (factor_cholesky_pivoted(factor.data(), OptimiserMatrix::extent1, n, work.data(), pivots.data(), 0) >= n) {
+      solve_cholesky_factored(factor.data(), OptimiserMatrix::extent1, n, d.data());
     } else {
       diag.model_not_positive_definite();
       set_identity_matrix(n, m);

@@ -20,7 +20,8 @@
 namespace brevanto {
 
 // Direction d from the stencil gradient g: d = -M g (models 0, 2) or the
-// solution of B d = -g (model 1; a B that is not positive definite gives
+// solution of B d = -g by the Cholesky factor of B (model 1; a B that is
+// not positive definite gives
 // d = -g, writes "B not positive definite" and resets B to the identity).
 // A direction whose root mean square is below h is stretched to h.
 // Returns false, with d = 0, when the direction is zero and cannot be
@@ -32,13 +33,5 @@ namespace brevanto {
 void update_quasi_newton(int n, const OptimiserPoint& z, const OptimiserPoint& zt, const OptimiserPoint& g,
                          const OptimiserPoint& gt, int model, int reset, double tol, OptimiserMatrix& m,
                          OptimiserDiagnostics& diag);
-
-// Cholesky factor of the leading n x n block of a symmetric matrix without
-// pivoting: the upper triangle of a becomes R with a = R^T R.  Returns the
-// number of leading pivots that were positive (n when a is positive definite);
-// it stops at the first pivot that is not.
-int factor_model_cholesky(int n, OptimiserMatrix& a);
-// Solves R^T R x = b in place with the factor of factor_model_cholesky.
-void solve_model_cholesky(int n, const OptimiserMatrix& r, OptimiserPoint& b);
 
 }  // namespace brevanto

@@ -36,10 +36,8 @@ struct UnitBoxCall {
   Box u{};
   Box l{};
   OptimiserState state{};
-  testing_support::MemoryChannel channel;
-  std::function<void(std::string_view)> console = [](std::string_view) {};
-  OptimiserOutput output{console, channel};
-  OptimiserDiagnostics diag{0, false, output};
+  testing_support::Workplace place;
+  OptimiserDiagnostics diag{0, 0, 0, place.units()};
 };
 
 TEST(UnitBox, FacesMapExactlyAndPointsStayInsideTheBounds) {

@@ -1,19 +1,26 @@
-// Shared pieces of the optimiser's tests: a recording objective, captured
-// output lines and the call with the main program's settings.
+// Shared pieces of the optimiser's tests: a recording objective, a working
+// folder with its record layer, and a call with the main program's settings.
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "optimiser/implicit_filtering.hpp"
+#include "textio/units.hpp"
 
 namespace brevanto::testing_support {
 
 using Box = RangeArray<double, 1, 4>;
+using Lines = std::vector<std::string>;
 
 inline Box box(std::initializer_list<double> values) {
   Box b{};
@@ -22,26 +29,49 @@ inline Box box(std::initializer_list<double> values) {
   return b;
 }
 
-// The diagnostic channel kept in memory.
-class MemoryChannel final : public DiagnosticChannel {
+inline Lines split_lines(const std::string& text) {
+  Lines lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// A fresh working folder with the record layer on it; the console is kept in
+// memory.  The folder is removed at the end.
+class Workplace {
  public:
-  void open() override {
-    lines.clear();
-    is_open = true;
-    ++opens;
+  Workplace() {
+    static int serial = 0;
+    folder_ = std::filesystem::temp_directory_path() /
+              ("brevanto_optimiser_" + std::to_string(::getpid()) + "_" + std::to_string(++serial));
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    units_ = std::make_unique<textio::Units>(in_, out_, folder_);
   }
-  void write(std::string_view record) override {
-    if (!is_open) open();
-    lines.emplace_back(record);
+  ~Workplace() {
+    units_.reset();
+    std::filesystem::remove_all(folder_);
   }
-  void close() override {
-    if (is_open) ++closes;
-    is_open = false;
+  Workplace(const Workplace&) = delete;
+  Workplace& operator=(const Workplace&) = delete;
+
+  textio::Units& units() { return *units_; }
+  Lines console() const { return split_lines(out_.str()); }
+  bool has_file(const std::string& name) const { return std::filesystem::exists(folder_ / name); }
+  Lines file(const std::string& name) const {
+    std::ifstream in(folder_ / name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return split_lines(text.str());
   }
-  std::vector<std::string> lines;
-  bool is_open = false;
-  int opens = 0;
-  int closes = 0;
+  // The optimiser's channel file.
+  Lines channel() const { return file("optimiser.out"); }
+
+ private:
+  std::filesystem::path folder_;
+  std::istringstream in_;
+  std::ostringstream out_;
+  std::unique_ptr<textio::Units> units_;
 };
 
 struct Evaluation {
@@ -59,8 +89,7 @@ struct OptimiserRun {
   double f = 12345.0;
   OptimiserState state{};
   PhysicalConstants constants{};
-  MemoryChannel channel;
-  std::vector<std::string> console;
+  std::unique_ptr<Workplace> place = std::make_unique<Workplace>();
   std::vector<Evaluation> evaluations;
 
   void run() {
@@ -69,11 +98,12 @@ struct OptimiserRun {
       evaluations.push_back({p, out});
       return out;
     };
-    auto sink = [this](std::string_view line) { console.emplace_back(line); };
-    OptimiserOutput output{sink, channel};
     run_implicit_filtering(RangeSpan<double, 1>(x.data(), 4), RangeSpan<const double, 1>(u.data(), 4),
-                           RangeSpan<const double, 1>(l.data(), 4), params, f, state, constants, output, record);
+                           RangeSpan<const double, 1>(l.data(), 4), params, f, state, constants, place->units(),
+                           record);
   }
+
+  Lines console() const { return place->console(); }
 
   // Every evaluated point lies inside the bounds.
   void expect_all_points_inside() const {
