@@ -24,7 +24,9 @@ struct StationSpline {
   std::array<double, 4 * kMaxRows> coef{};
   std::array<double, kMaxRows> tens{};
 
-  UprightStatus set_up_natural() { return to_status(setup_rational_spline(n, x.data(), y.data(), coef.data(), tens.data())); }
+  UprightStatus set_up_natural() {
+    return to_status(setup_rational_spline(n, x.data(), y.data(), coef.data(), tens.data()));
+  }
   // End conditions M1 = M2 and Mn = M(n-1).
   UprightStatus set_up_equal_ends() {
     return to_status(setup_rational_spline_ends(n, -1.0, -1.0, x.data(), y.data(), coef.data(), tens.data()));
