@@ -112,11 +112,11 @@ UprightStatus compute_upright_hydrostatics(const PhysicalConstants& pc, const Ke
   const double pi = pc.pi;
   UprightStatus st = UprightStatus::ok;
 
-  // 1. Waterline length.
+  // Waterline length.
   hull.vertical_stem = false;
   hull.lwl = hs.x_wl_fwd - hs.x_wl_aft;
 
-  // 2. Stem: the foremost station when it closes at the deck, otherwise where
+  // Stem: the foremost station when it closes at the deck, otherwise where
   // the least-squares cubic of the eight foremost deck half-breadths reaches
   // zero breadth.
   double stem_x = hs.station_x(last);
@@ -134,18 +134,18 @@ UprightStatus compute_upright_hydrostatics(const PhysicalConstants& pc, const Ke
     stem_x = c[0];
   }
 
-  // 3. Keel line and hull length.
+  // Keel line and hull length.
   for (int k = 0; k <= 52; ++k) hs.keel_line_z(k) = hs.point_z(1, k);
   hull.hull_length = stem_x - hs.station_x(0);
 
-  // 4. A bow station without breadth: vertical stem.
+  // A bow station without breadth: vertical stem.
   if (hs.point_y(151, last) + hs.point_y(101, last) == 0.0) {
     textio::write_list(units, textio::kConsoleOutput, "Zero beam at first station, vertical stem assumed");
     textio::write_list(units, textio::kConsoleOutput);
     hull.vertical_stem = true;
   }
 
-  // 5. Canoe-body draft at the largest section.
+  // Canoe-body draft at the largest section.
   StationSpline sp;
   sp.n = last + 1;
   for (int k = 0; k <= last; ++k) {
@@ -155,7 +155,7 @@ UprightStatus compute_upright_hydrostatics(const PhysicalConstants& pc, const Ke
   if ((st = sp.set_up_natural()) != UprightStatus::ok) return st;
   hull.tc = sp.value(0.0);
 
-  // 6. Keel planform quantities.
+  // Keel planform quantities.
   {
     double sum_c = 0.0;
     double sum_c2ts = 0.0;
@@ -188,7 +188,7 @@ UprightStatus compute_upright_hydrostatics(const PhysicalConstants& pc, const Ke
     foil.keel_tip_depth = keel.keel_depth + hull.z_keel_deep;
   }
 
-  // 7. Rudder planform: lateral area, its centroid below the root, and the
+  // Rudder planform: lateral area, its centroid below the root, and the
   // volume of a blade whose chord and thickness ratio vary linearly.
   {
     const double cr = rudder.rudder_chord_root;
@@ -212,7 +212,7 @@ UprightStatus compute_upright_hydrostatics(const PhysicalConstants& pc, const Ke
     rudder.rudder_full_volume = blade_volume(span);
   }
 
-  // 8, 14. Per station: the waterline crossing, and the running girth,
+  // Per station: the waterline crossing, and the running girth,
   // depth-weighted girth and moment tables along the contour.
   std::array<double, kMaxRows> wl_beam{};
   std::array<double, kMaxRows> girth_wl{};
@@ -252,7 +252,7 @@ UprightStatus compute_upright_hydrostatics(const PhysicalConstants& pc, const Ke
     half_moment[ks] = hs.cum_moment(j, k) + f * (hs.cum_moment(j + 1, k) - hs.cum_moment(j, k));
   }
 
-  // 9. Waterline breadth at the largest section.
+  // Waterline breadth at the largest section.
   int w_first = 0;
   int w_count = 0;
   ten_station_window(hs.i_max_area, last, w_first, w_count);
@@ -264,7 +264,7 @@ UprightStatus compute_upright_hydrostatics(const PhysicalConstants& pc, const Ke
   if ((st = sp.set_up_natural()) != UprightStatus::ok) return st;
   hull.bwl = sp.value(0.0);
 
-  // 10. Widest deck point; the largest section's deck point when the deck
+  // Widest deck point; the largest section's deck point when the deck
   // curve has no maximum in the window.
   for (int k = 0; k < w_count; ++k) sp.y[static_cast<std::size_t>(k)] = hs.point_y(151, w_first + k);
   if ((st = sp.set_up_natural()) != UprightStatus::ok) return st;
@@ -275,7 +275,7 @@ UprightStatus compute_upright_hydrostatics(const PhysicalConstants& pc, const Ke
     y_beam = hs.point_y(151, hs.i_max_area);
   }
 
-  // 11. Deck outline in the sail frame (u = rig_origin_x - x, positive aft).
+  // Deck outline in the sail frame (u = rig_origin_x - x, positive aft).
   const double big_y = y_beam;
   const double u_m = rig.rig_origin_x - x_beam;
   const double u_s = rig.rig_origin_x - stem_x;
@@ -350,7 +350,7 @@ UprightStatus compute_upright_hydrostatics(const PhysicalConstants& pc, const Ke
     sp.x[static_cast<std::size_t>(sp.n - 1)] = hs.x_wl_fwd;
   };
 
-  // 12. Longitudinal centre of buoyancy.
+  // Longitudinal centre of buoyancy.
   auto area_moment = [&](int k) { return hs.section_area(k) * hs.station_x(k); };
   load_wetted(area_moment);
   if ((st = sp.set_up_equal_ends()) != UprightStatus::ok) return st;
@@ -364,14 +364,14 @@ UprightStatus compute_upright_hydrostatics(const PhysicalConstants& pc, const Ke
              rudder.rudder_immersed_volume * rudder.rudder_x_cg) /
             hull.VOLUME;
 
-  // 13. Form ratios of the wave-response model.
+  // Form ratios of the wave-response model.
   waves.lwl_vol_ratio = hull.lwl / std::cbrt(hull.canoe_volume);
   waves.lwl_bwl_ratio = hull.bwl > 0.0 ? hull.lwl / hull.bwl : 0.0;
   waves.bwl_tc_ratio = hull.tc > 0.0 ? hull.bwl / hull.tc : 0.0;
   waves.kyy_ratio = hull.lwl > 0.0 ? waves.kyy / hull.lwl : 0.0;
   waves.cp_upright = hs.ax_upright * hull.lwl > 0.0 ? hull.canoe_volume / (hs.ax_upright * hull.lwl) : 0.0;
 
-  // 15. Vertical centre of buoyancy and transverse metacentre.
+  // Vertical centre of buoyancy and transverse metacentre.
   load_wetted([&](int k) { return half_moment[static_cast<std::size_t>(k)]; });
   if ((st = sp.set_up_natural()) != UprightStatus::ok) return st;
   double s_m = 0.0;
@@ -387,7 +387,7 @@ UprightStatus compute_upright_hydrostatics(const PhysicalConstants& pc, const Ke
   const double bm = (2.0 / 3.0) * s_i / hull.canoe_volume;
   out.km = bm + hull.z_keel_deep - depth_cb;
 
-  // 16. Length along the hull surface from the bow.
+  // Length along the hull surface from the bow.
   hs.surface_length(last) = 0.0;
   for (int k = last; k >= 1; --k) {
     const double dx = hs.station_x(k) - hs.station_x(k - 1);
@@ -399,14 +399,14 @@ UprightStatus compute_upright_hydrostatics(const PhysicalConstants& pc, const Ke
     hs.surface_length(k - 1) = hs.surface_length(k) + std::sqrt(dx * dx + dg * dg);
   }
 
-  // 17. Wetted surface.
+  // Wetted surface.
   load_wetted([&](int k) { return girth_wl[static_cast<std::size_t>(k)]; });
   if ((st = sp.set_up_natural()) != UprightStatus::ok) return st;
   if ((st = integrate_spline(sp, hs.x_wl_aft, hs.x_wl_fwd, 0.0, 0.0, hull.wetted_surface)) != UprightStatus::ok) {
     return st;
   }
 
-  // 18. Depth of the wetted-surface centroid.
+  // Depth of the wetted-surface centroid.
   load_wetted([&](int k) { return depth_girth[static_cast<std::size_t>(k)]; });
   if ((st = sp.set_up_natural()) != UprightStatus::ok) return st;
   double t_int = 0.0;

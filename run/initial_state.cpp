@@ -105,7 +105,7 @@ void estimate_initial_state(const PhysicalConstants& pc, const WindProfile& wind
   const double g = pc.gravity;
   const double sail_area = rig.jib_area + rig.AMAIN;
 
-  // 1. Speed: a regression on sail area, true wind angle and speed, limited
+  // Speed: a regression on sail area, true wind angle and speed, limited
   // by a hull-speed term; never below a small Froude number.
   const double r = std::pow(sail_area / 64.49, 0.2);
   const double k1 = std::min((-0.05566 * tau - 0.07335) * tau + 0.67328, 0.55);
@@ -115,30 +115,30 @@ void estimate_initial_state(const PhysicalConstants& pc, const WindProfile& wind
   if (sqrt_gl > 0.0) regression = std::min(regression, k2 * tws / sqrt_gl);
   boat.V_boat = std::max(r * sqrt_gl * regression, kMinStartFroude * sqrt_gl);
 
-  // 2. Leeway.
+  // Leeway.
   if (rig.jib_profile == 1) {
     attitude.Delta = (0.02236 * tau - 0.0782) * tau + 0.1067;
   } else {
     attitude.Delta = ((0.05225 * tau - 0.28147) * tau + 0.45042) * tau - 0.17518;
   }
 
-  // 3. The speed may reach 2.5 knots or 40 % above the estimate.
+  // The speed may reach 2.5 knots or 40 % above the estimate.
   boat.speed_bound = std::max(boat.V_boat + 2.5 / pc.knots_per_mps, 1.4 * boat.V_boat) / 3.0;
 
-  // 4. Boat velocity.
+  // Boat velocity.
   attitude.cos_leeway = std::cos(attitude.Delta);
   attitude.sin_leeway = std::sin(attitude.Delta);
   boat.boat_vx = boat.V_boat * attitude.cos_leeway;
   boat.boat_vy = boat.V_boat * attitude.sin_leeway;
 
-  // 5. Apparent wind at mainsail station 20.
+  // Apparent wind at mainsail station 20.
   const double u1 = wind_speed_at(wind, stations.main_z(20) + rig.HBOOM);
   double a = u1 * wind.sin_twa - boat.boat_vy;
   double b = u1 * wind.cos_twa + boat.boat_vx;
   wind_state.AWA = std::atan2(a, b);
   const double va1_sq = a * a + b * b;
 
-  // 6. Heel: sin(Phi) = 0.275 sqrt(heeling / righting); on the upper clamp
+  // Heel: sin(Phi) = 0.275 sqrt(heeling / righting); on the upper clamp
   // when the righting term vanishes or the quotient passes 1.
   const double heeling = pc.rho_air * sail_area * rig.LMAST * va1_sq * std::cos(0.5 * wind_state.AWA);
   const double righting = load.metacentric_height * load.displacement * g;
@@ -148,35 +148,35 @@ void estimate_initial_state(const PhysicalConstants& pc, const WindProfile& wind
   }
   attitude.Phi = std::min(std::max(phi, kMinStartHeel), kMaxStartHeel);
 
-  // 7. Heel trigonometry, heel bound, trim.
+  // Heel trigonometry, heel bound, trim.
   attitude.sin_heel = std::sin(attitude.Phi);
   attitude.cos_heel = std::cos(attitude.Phi);
   attitude.tan_heel = attitude.sin_heel / attitude.cos_heel;
   boat.heel_bound = 2.0;
   boat.P_trim = 0.01;
 
-  // 8. Mast-foot height over the heeled water and the sinkage it implies.
+  // Mast-foot height over the heeled water and the sinkage it implies.
   out.rig_base_height =
       ((2.0 * attitude.Phi / pc.pi) * (hull.deck_half_beam - (rig.HTACK + hull.z_keel_deep)) + rig.HTACK) /
           attitude.cos_heel +
       rig.boom_above_tack;
   boat.Z_trim = out.rig_base_height - rig.HBOOM;
 
-  // 9. Scaled solver variables of the sailing state.
+  // Scaled solver variables of the sailing state.
   out.scaled_state(125) = attitude.Phi / 0.4;
   out.scaled_state(126) = attitude.Delta / 0.07;
   out.scaled_state(127) = boat.V_boat / 3.0;
   out.scaled_state(128) = boat.Z_trim / 0.08;
   out.scaled_state(129) = boat.P_trim * 100.0;
 
-  // 10. Apparent wind at the sails' centre of effort (the value kept).
+  // Apparent wind at the sails' centre of effort (the value kept).
   const double u2 = wind_speed_at(wind, (wind.ce_height + out.rig_base_height) * attitude.cos_heel);
   a = u2 * wind.sin_twa - boat.boat_vy;
   b = u2 * wind.cos_twa + boat.boat_vx;
   wind_state.AWA = std::atan2(a, b);
   out.apparent_wind_speed = std::sqrt(a * a + b * b);
 
-  // 11. Circulation scale: the headsail shapes come from the unscaled
+  // Circulation scale: the headsail shapes come from the unscaled
   // mainsail shapes, then the mainsail shapes are scaled.
   const double va = out.apparent_wind_speed;
   for (int k = 0; k <= 31; ++k) {
@@ -188,7 +188,7 @@ void estimate_initial_state(const PhysicalConstants& pc, const WindProfile& wind
     circulation.main_shed0(k) *= 0.8 * rig.main_foot * va;
   }
 
-  // 12. Far off the wind the sails stall.
+  // Far off the wind the sails stall.
   if (wind_state.AWA / pc.deg_to_rad > 85.0) {
     textio::write_list(units, textio::kConsoleOutput, "apparent wind angle > 85 deg.");
     textio::write_list(units, textio::kConsoleOutput, "search might not converge",
@@ -196,11 +196,11 @@ void estimate_initial_state(const PhysicalConstants& pc, const WindProfile& wind
     textio::write_list(units, textio::kConsoleOutput);
   }
 
-  // 13, 14. Spike limit; no spreader check with the sails eased.
+  // Spike limit; no spreader check with the sails eased.
   out.max_spikes = spike_limit_for(wind_state.AWA);
   if (wind_state.AWA > 0.85) mast.spreader_station = 0;
 
-  // 15. Default trims.
+  // Default trims.
   set_default_trim(trims, attitude.Phi, wind_state.AWA, wind_state.x1_max, trims.x3_min, rig.jib_profile);
 }
 
