@@ -78,6 +78,23 @@ TEST(OptimiserDiagnostics, LevelOneWritesTheChannelFile) {
   EXPECT_EQ(lines.back(), value_record(r.f));
 }
 
+TEST(OptimiserDiagnostics, AFlatObjectiveSpendsOneStencilPerScale) {
+  // Nothing to gain anywhere: each of the 14 scales 0.1 * 2^-k (k = 0..13)
+  // takes one stencil of 2n = 8 points, finds no descent and ends, adding one
+  // value to the history; no jump happens on ties.
+  OptimiserRun r = bowl_run(1);
+  r.params.maxit(2) = 1000;
+  r.objective = [](const Box&) { return TrialOutcome{-4.0, 0}; };
+  r.run();
+  EXPECT_EQ(r.state.n_evaluations, 1 + 14 * 8);
+  const Lines lines = r.place->channel();
+  const auto at = std::find(lines.begin(), lines.end(), " f history (unscaled)");
+  ASSERT_NE(at, lines.end());
+  EXPECT_EQ(Lines(at + 1, lines.end()), Lines(15, value_record(-4.0)));
+  EXPECT_FALSE(has_prefix(lines, " Minimum Taken"));
+  EXPECT_EQ(r.x, box({0.30, 0.25, 0.10, 0.30}));
+}
+
 TEST(OptimiserDiagnostics, ConsoleCopiesAboveLevelTenAndTheChannelCloses) {
   OptimiserRun r = bowl_run(12);
   r.run();
