@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "optimiser/line_search.hpp"
@@ -74,38 +76,39 @@ int check_optimiser_inputs(RangeSpan<double, 1> xiff, RangeSpan<const double, 1>
     }
   }
   if (p.fscale < 0.0) {
-    reject(diag, nerr, ("fscale negative"));
+    reject(diag, nerr, "fscale negative");
   } else if (p.fscale == 0.0) {
     p.fscale = 1.0;
   }
   if (p.minh > p.maxh) {
-    reject(diag, nerr, ("minh > maxh"));
+    reject(diag, nerr, "minh > maxh");
   } else if (p.maxh > 0.5) {
-    reject(diag, nerr, ("maxh > .5"));
+    reject(diag, nerr, "maxh > .5");
   } else {
     h = p.maxh;
   }
   // A smallest scale of 0 or less would halve the scale for ever.
-  if (p.minh <= 0.0) reject(diag, nerr, ("minh <= 0"));
-  if (n <= 0) reject(diag, nerr, ("n <= 0"));
+  if (p.minh <= 0.0) reject(diag, nerr, "minh <= 0");
+  if (n <= 0) reject(diag, nerr, "n <= 0");
   if (p.maxit(1) < 0) {
-    reject(diag, nerr, ("maxit(1) < 0"));
+    reject(diag, nerr, "maxit(1) < 0");
   } else if (p.maxit(1) == 0) {
     p.maxit(1) = 100;
   }
   if (p.maxit(2) < 0) {
-    reject(diag, nerr, ("maxit(2) < 0"));
+    reject(diag, nerr, "maxit(2) < 0");
   } else if (p.maxit(2) == 0) {
-    p.maxit(2) = 100 * n * n;
+    // 100 n^2; an n beyond the arrays is refused anyway, and must not overflow.
+    p.maxit(2) = std::abs(n) <= kMaxVariables ? 100 * n * n : std::numeric_limits<int>::max();
   }
-  if (p.restart < 0) reject(diag, nerr, ("restart < 0"));
+  if (p.restart < 0) reject(diag, nerr, "restart < 0");
   if (p.termtol < 0.0) {
-    reject(diag, nerr, ("termtol < 0"));
+    reject(diag, nerr, "termtol < 0");
   } else if (p.termtol == 0.0) {
     p.termtol = 1.0;
   }
   if (p.maxcuts < 0) {
-    reject(diag, nerr, ("maxcuts < 0"));
+    reject(diag, nerr, "maxcuts < 0");
   } else if (p.maxcuts == 0) {
     p.maxcuts = 3;
   }
