@@ -162,5 +162,39 @@ TEST(AnalyticHull, ProcessedSectionsRunFromKeelToSheer) {
   EXPECT_NEAR(v, a.b->upright.VOLUME, 1e-9);
 }
 
+// Stations of exactly 151 points that reach the top level are used point
+// for point; shorter ones are resampled.
+TEST(AnalyticHull, FullStationsAreTakenAsGiven) {
+  const hull_test::AnalyticHull shape;
+  auto list = shape.stations(31);
+  for (auto& st : list) {
+    st.points.clear();
+    const double k = shape.keel(st.x);
+    for (int p = 0; p < 120; ++p) {
+      const double z = k + (shape.zs - k) * p / 119.0;
+      st.points.emplace_back(shape.half_breadth(st.x, z), z);
+    }
+    for (int p = 1; p <= 31; ++p) st.points.emplace_back(shape.half_beam(st.x), shape.zs + (shape.zd - shape.zs) * p / 31.0);
+  }
+  ScratchFolder folder("full");
+  folder.write("OFFSETS/OFFS_FUL.TXT", hull_test::write_format3(list));
+  auto b = hull_test::make_blocks();
+  b->upright.VOLUME = shape.volume(0.0);
+  b->rig.HTACK = shape.zd;
+  b->rudder.rudder_x = -4.0;
+  Session session(folder.path);
+  HullSetup setup = b->setup();
+  ASSERT_EQ(read_hull_offsets(session.units, "FUL", setup), HullReadStatus::ok) << session.console();
+  const double d = b->rig.HTACK - shape.zd;
+  // (The bow station, only 4.5 cm deep, has points closer than the merge
+  // tolerance and is resampled.)
+  for (int k : {0, 10, 20}) {
+    for (int i = 1; i <= 151; ++i) {
+      EXPECT_NEAR(b->sections.point_y(i, k), list[k].points[i - 1].first, 1e-11);  // 12 digits in the file
+      EXPECT_NEAR(b->sections.point_z(i, k), -list[k].points[i - 1].second - d, 1e-11);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace brevanto
