@@ -1,0 +1,107 @@
+// The three offsets layouts read into the raw offsets block.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "hull/hull_test_support.hpp"
+#include "hull/offsets_reader.hpp"
+
+namespace brevanto {
+namespace {
+
+struct Read {
+  hull_test::ScratchFolder folder{"reader"};
+  std::unique_ptr<HullOffsets> o = std::make_unique<HullOffsets>();
+  int nsta = -1;
+  int npmax = -1;
+  OffsetPointCounts counts{};
+  std::string console;
+
+  Read(int format, const std::string& text, bool xaxis = true, bool zaxis = true) {
+    folder.write("OFFSETS/OFFS_RD.TXT", text);
+    hull_test::Session session(folder.path);
+    session.units.open_input(kOffsetsUnit, "OFFSETS\\OFFS_RD.TXT");
+    OffsetsReadStatus st = OffsetsReadStatus::empty_file;
+    if (format == 3) st = read_offsets_format3(session.units, *o, nsta, npmax, counts, xaxis, zaxis);
+    if (format == 2) st = read_offsets_format2(session.units, *o, nsta, npmax, counts, xaxis, zaxis);
+    if (format == 1) st = read_offsets_format1(session.units, *o, nsta, npmax, counts, xaxis, zaxis);
+    EXPECT_EQ(st, OffsetsReadStatus::ok);
+    console = session.console();
+  }
+  double y(int p, int s) const { return o->offset_y(p, s); }
+  double z(int p, int s) const { return o->offset_z(p, s); }
+};
+
+TEST(OffsetsReader, StationBlocksAfterTheMarkerLine) {
+  Read r(3,
+         "Yacht X offsets\n"
+         "*****\n"
+         "3 would be misread if this comment were not skipped\n"
+         "3\n"
+         "0.0 3\n0 0.1\n0 0.3\n0.5 0.6\n"     // two centreline points at different heights
+         "1.0 2\n0 0.1\n0 0.3\n"              // two points only: kept
+         "2.0 4\n0 0.2\n-0.3 0.4 comment\n0.6 0.7\n0.9 1.1\n");
+  EXPECT_EQ(r.nsta, 3);
+  EXPECT_EQ(r.npmax, 4);
+  EXPECT_EQ(r.counts[1], 3);
+  EXPECT_EQ(r.z(1, 1), kEmptyOffset);
+  EXPECT_EQ(r.z(2, 1), kEmptyOffset);
+  EXPECT_EQ(r.y(3, 1), 0.5);
+  EXPECT_EQ(r.z(2, 2), 0.3);
+  EXPECT_EQ(r.y(2, 3), 0.3);  // half-breadths as magnitudes
+  EXPECT_EQ(r.o->offset_station_x[3], 2.0);
+  EXPECT_EQ(r.o->offset_z_max, 1.1);
+  EXPECT_EQ(r.o->offset_station_x[4], kEmptyOffset);
+}
+
+TEST(OffsetsReader, HullDesignProgramExport) {
+  Read r(2,
+         "STATION :    1.2500  m\n Y Z\n ---\n"
+         "   0.0  0.1\n"
+         "   0.2  0.3\n"
+         "END OF STATION 1\n"
+         "\n"
+         "STATION :      1250  (no decimal point: three implied decimals)\n Y Z\n ---\n"
+         "   0.0  0.2\n"
+         "9.9  9.9  a line that does not begin with a blank closes the station\n"
+         "\n");
+  EXPECT_EQ(r.nsta, 2);
+  EXPECT_EQ(r.npmax, 2);
+  EXPECT_EQ(r.counts[1], 2);
+  EXPECT_EQ(r.counts[2], 1);
+  EXPECT_EQ(r.o->offset_station_x[1], 1.25);
+  EXPECT_EQ(r.o->offset_station_x[2], 1.25);
+  EXPECT_EQ(r.z(2, 1), 0.3);
+  EXPECT_EQ(r.z(2, 2), kEmptyOffset);
+}
+
+TEST(OffsetsReader, PlainTriplesWithFlippedAxes) {
+  const std::string text = "1.0 0.0 0.0\n1.0 -0.5 0.5\n2.0 5e-9 0.25\n";
+  Read plain(1, text);
+  EXPECT_EQ(plain.nsta, 2);
+  EXPECT_EQ(plain.counts[1], 2);
+  EXPECT_EQ(plain.counts[2], 1);
+  EXPECT_EQ(plain.y(2, 1), 0.5);
+  EXPECT_EQ(plain.y(1, 2), 0.0);
+  EXPECT_EQ(plain.o->offset_z_max, 0.5);
+  // Flipped axes: x and z negated; the top level is the highest stored
+  // point even when every height is negative.
+  Read flipped(1, text, false, false);
+  EXPECT_EQ(flipped.o->offset_station_x[1], -1.0);
+  EXPECT_EQ(flipped.o->offset_station_x[2], -2.0);
+  EXPECT_EQ(flipped.z(2, 1), -0.5);
+  Read low(1, "1.0 0.1 0.3\n1.0 0.2 0.4\n2.0 0.1 0.35\n", true, false);
+  EXPECT_EQ(low.o->offset_z_max, -0.3);
+}
+
+TEST(OffsetsReader, FourHundredPointsPass) {
+  std::string text;
+  for (int p = 0; p < 400; ++p) text += "0.0 " + std::to_string(0.001 * p) + " " + std::to_string(0.001 * p) + "\n";
+  Read r(1, text);
+  EXPECT_EQ(r.nsta, 1);
+  EXPECT_EQ(r.counts[1], 400);
+}
+
+}  // namespace
+}  // namespace brevanto
