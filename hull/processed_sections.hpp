@@ -35,12 +35,12 @@ namespace brevanto {
 
 enum class [[nodiscard]] HullBuildStatus : int {
   ok = 0,
-  spline_or_bracket = 1,
-  no_volume_bracket = 2,
-  search_limit = 3,
-  too_few_points = 5,
-  too_few_stations = 6,
-  quadrature = 100,
+  spline_or_bracket = 1,  // abscissae not increasing, no extremum in range, rudder offset outside the hull
+  no_volume_bracket = 2,  // no waterline brackets the prescribed volume
+  search_limit = 3,       // a search took 1000 evaluations, or spline tensions did not settle
+  too_few_points = 5,     // a station with fewer than 8 points
+  too_few_stations = 6,   // fewer than 21 stations
+  quadrature = 100,       // the volume integral did not converge to 1e-6
 };
 
 inline constexpr int kMinHullStations = 21;
