@@ -85,10 +85,10 @@ struct AnalyticCase {
   std::string console;
   HullReadStatus status = HullReadStatus::failed;
 
-  explicit AnalyticCase(int stations = 31) {
-    folder.write("OFFSETS/OFFS_ANA.TXT", shape.format3(stations));
+  explicit AnalyticCase(double tack_above_sheer = 0.0) {
+    folder.write("OFFSETS/OFFS_ANA.TXT", shape.format3(31));
     b->upright.VOLUME = shape.volume(0.0);
-    b->rig.HTACK = shape.zd;
+    b->rig.HTACK = shape.zd + tack_above_sheer;
     b->rudder.rudder_x = -4.0;
     b->keel.keel_x_input = 0.5;  // no fin, no fillet, no rudder volume
     Session session(folder.path);
@@ -160,6 +160,20 @@ TEST(AnalyticHull, ProcessedSectionsRunFromKeelToSheer) {
   double v = -1.0;
   EXPECT_EQ(compute_displaced_volume(0.0, a.b->sections, a.b->upright, a.b->rudder, v), HullBuildStatus::ok);
   EXPECT_NEAR(v, a.b->upright.VOLUME, 1e-9);
+}
+
+// A tack 5 cm above the bow's sheer: every section is carried up to the tack
+// level along its top points, here straight up the vertical topsides.
+TEST(AnalyticHull, SectionsRaisedToTheTackHeight) {
+  AnalyticCase a(0.05);
+  ASSERT_EQ(a.status, HullReadStatus::ok) << a.console;
+  const HullSections& hs = a.b->sections;
+  const double d = a.b->rig.HTACK - (a.shape.zd + 0.05);
+  const double x0 = a.shape.xt - hs.station_x[0];
+  for (int k = 0; k <= hs.last_station; ++k) {
+    EXPECT_NEAR(hs.point_z(151, k), -(a.shape.zd + 0.05) - d, 1e-12);
+    EXPECT_NEAR(hs.point_y(151, k), a.shape.half_beam(hs.station_x[k] + x0), 1e-9);
+  }
 }
 
 // Stations of exactly 151 points that reach the top level are used point
