@@ -1,21 +1,119 @@
 #include "run/run_sequence.hpp"
 
+#include "hull/hull_setup.hpp"
+#include "hull/offsets_reader.hpp"
+#include "hull/upright_hydrostatics.hpp"
+#include "hydro/foil_strip_factors.hpp"
+#include "report/report_header.hpp"
+#include "run/derived_after_hull.hpp"
 #include "run/program_frame.hpp"
+#include "run/startup_tables.hpp"
+#include "textio/fatal_error.hpp"
 
 namespace brevanto {
 
 namespace {
+
+// Station tables, starting circulation, the splines of the four sail-section
+// polar families and the keel strip grid: nothing but pi and built-in data.
+void build_startup_tables(RunContext& ctx) {
+  SetupData& s = ctx.state.setup;
+  s.constants.pi = 3.141592653589793;
+  fill_station_tables(s.constants.pi, s.station_trig, s.initial_circulation);
+  init_polar_families(s.polar_a, s.polar_a_coef, s.polar_b, s.polar_c, s.polar_d);
+  init_spanwise_correction_table(s.constants.pi, s.keel_strip_grid);
+}
+
+// INPUT\BRV_###_IN.TXT on unit 2, which names and opens the appendage file.
+void read_case_input(RunContext& ctx) {
+  SetupData& s = ctx.state.setup;
+  WorkingData& w = ctx.state.work;
+  CaseInputBlocks blocks{s.station_trig, s.constants, s.case_options, ctx.state.progress.trims,
+                         s.anemometer,   s.loading,   s.rig,          s.jib_shape,
+                         s.sail_stations, s.mast,     s.shroud,       s.wind_profile,
+                         w.wind,         s.upright_hull, w.heeled_hull, s.waves,
+                         s.boundary_layer, s.foil_strips, s.keel,     s.rudder,
+                         s.bulb};
+  open_and_read_case_file(ctx.units, ctx.case_id.view(), blocks, ctx.locals.case_file);
+}
+
+// OFFSETS\OFFS_###.TXT: raw points, cleaning, processed sections, volume
+// match, keel and rudder placement; then the trims as read are kept for the
+// retry question.
+void read_hull(RunContext& ctx) {
+  SetupData& s = ctx.state.setup;
+  HullSetup hull{s.hull_offsets, s.hull_sections, s.upright_hull, s.rig,  s.keel,           s.rudder,
+                 s.case_options, s.bulb,          s.mast,         s.keel_strip_grid, s.constants};
+  if (read_hull_offsets(ctx.units, ctx.case_id.view(), hull) != HullReadStatus::ok) {
+    throw FatalError::fatal_path("hull offsets");
+  }
+  ctx.locals.trims_as_read = ctx.state.progress.trims;
+}
+
+// Upright hydrostatics and form ratios, the propeller check, and the values
+// derived from the metacentre height and the canoe body.
+void measure_upright_hull(RunContext& ctx) {
+  SetupData& s = ctx.state.setup;
+  WorkingData& w = ctx.state.work;
+  UprightResults upright;
+  if (compute_upright_hydrostatics(s.constants, s.keel_strip_grid, s.bulb, s.hull_sections, s.upright_hull,
+                                   s.keel, s.rudder, s.foil_strips, s.loading, s.rig, s.waves, upright,
+                                   ctx.units) != UprightStatus::ok) {
+    throw FatalError::fatal_path("upright hydrostatics");
+  }
+  ctx.locals.lcb = upright.lcb;
+  ctx.locals.km = upright.km;
+  check_propeller_area(w.heeled_hull, s.upright_hull, ctx.units);
+  set_values_after_upright_hydrostatics(upright.km, s.hull_sections, s.keel, s.upright_hull, s.loading, w.boat,
+                                        s.bulb, ctx.units);
+}
+
+// BRV\Coeff_###, BRV\OUT_### and BRV\Vi_###, then the report's first lines.
+void open_outputs(RunContext& ctx) {
+  SetupData& s = ctx.state.setup;
+  open_report_files(ctx.units, ctx.case_id);
+  write_report_header(ctx.units, ctx.case_id, ctx.locals.case_file.case_title, ctx.locals.case_file.appendage_file,
+                      s.upright_hull, s.hull_sections);
+}
+
+// Heel, leeway, speed, sinkage and trim to start from, default trims, then
+// the Reynolds number per metre (fixed for the run) and the centre of gravity.
+void estimate_starting_state(RunContext& ctx) {
+  SetupData& s = ctx.state.setup;
+  WorkingData& w = ctx.state.work;
+  estimate_initial_state(s.constants, s.wind_profile, s.rig, s.sail_stations, s.upright_hull, s.loading,
+                         w.attitude, w.boat, w.wind, s.mast, ctx.state.progress.trims, s.initial_circulation,
+                         ctx.locals.start, ctx.units);
+  set_start_reynolds_and_lcg(s.constants, w.boat, s.upright_hull, ctx.locals.lcb, w.heeled_hull, w.pitch);
+}
+
+void setup_foils(RunContext& ctx) {
+  SetupData& s = ctx.state.setup;
+  setup_foil_strip_factors(s.keel, s.rudder, s.keel_strip_grid, ctx.state.work.heeled_hull.re_per_m, s.constants.pi,
+                           s.foil_strips);
+}
 
 // The end of a regular run: the report and tables, then the wait for Enter.
 void finish_run(RunContext& ctx) { end_regularly(ctx.units); }
 
 }  // namespace
 
-// The phases of a run after the case identifier, in order.  The start-up
-// tables, the case and appendage input, the hull, the upright hydrostatics,
-// the output files with the report header, the starting state, the first
-// solve with its restarts, and the optimisation passes come in before
-// finish_run as they are built.
-void run_sequence(RunContext& ctx) { finish_run(ctx); }
+void run_sequence(RunContext& ctx) {
+  build_startup_tables(ctx);
+  read_case_input(ctx);
+  read_hull(ctx);
+  measure_upright_hull(ctx);
+  open_outputs(ctx);
+  estimate_starting_state(ctx);
+  setup_foils(ctx);
+  if (ctx.state.setup.waves.CLIMAT != 0) {
+    // The wave-response tables are not built yet: a seaway case stops here.
+    finish_run(ctx);
+    return;
+  }
+  ctx.state.setup.waves.turbulence_const = kFlatWaterTurbulence;
+  write_evaluation_header(ctx.units);
+  finish_run(ctx);
+}
 
 }  // namespace brevanto

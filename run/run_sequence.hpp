@@ -2,23 +2,46 @@
 // run, as a list of named phases over one RunContext.
 //
 // RunContext carries what the phases share: the run state (owned by main),
-// the unit table (console and files) and the case identifier typed at
-// start-up.  Each phase reads and writes the context; a phase that fails
-// writes its own messages and throws FatalError::fatal_path, which main turns
-// into the fatal path of the program frame.  run_sequence returns after the
-// regular end (the wait for Enter); it does not catch anything.
+// the unit table (console and files), the case identifier typed at start-up
+// and the run's own locals (RunLocals: what the case reader hands back, the
+// trims as read, the starting estimate).  Each phase reads and writes the
+// context; a phase that fails writes its own messages and throws
+// FatalError::fatal_path, which main turns into the fatal path of the program
+// frame.  run_sequence returns after the regular end (the wait for Enter); it
+// does not catch anything.
+//
+// Phases, in order: start-up tables; case and appendage input; hull offsets
+// and the processed hull; upright hydrostatics with the propeller check and
+// the derived values; output files and report header; starting state with the
+// Reynolds number per metre and the centre of gravity; foil strip factors;
+// flat-water turbulence; the console header of the evaluation table.  The run
+// then ends regularly: the trim evaluation, the optimisation passes and the
+// report join here as they are built.  A seaway case (CLIMAT 1 or 2) ends
+// regularly after the foil strip factors, before the wave-response tables,
+// which are not built yet.
 #pragma once
 
+#include "run/case_file.hpp"
+#include "run/initial_state.hpp"
 #include "state/run_state.hpp"
 #include "textio/fixed_text.hpp"
 #include "textio/units.hpp"
 
 namespace brevanto {
 
+struct RunLocals {
+  CaseFileResult case_file;         // title, appendage file name, main hoist
+  TrimVector trims_as_read;         // X1..X4 right after the hull is read
+  double lcb = 0.0;                 // centre of buoyancy with appendages, m
+  double km = 0.0;                  // transverse metacentre height, m
+  StartingEstimate start;           // starting estimate handed to the sail model
+};
+
 struct RunContext {
   RunState& state;
   textio::Units& units;
   textio::FixedText<3> case_id;  // as typed: cut to 3 characters or blank-padded
+  RunLocals locals{};
 };
 
 void run_sequence(RunContext& ctx);
