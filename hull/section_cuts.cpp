@@ -1,0 +1,230 @@
+#include "hull/section_cuts.hpp"
+
+#include <cmath>
+
+namespace brevanto {
+
+namespace {
+
+// Contour values at a point of segment k of station s.
+struct ContourPoint {
+  double y, z, a, g;
+};
+
+inline ContourPoint at(const HullSections& hs, int s, int k, double f) {
+  const int i = k + 1;
+  const int j = k + 2;
+  return {hs.point_y(i, s) + f * (hs.point_y(j, s) - hs.point_y(i, s)),
+          hs.point_z(i, s) + f * (hs.point_z(j, s) - hs.point_z(i, s)),
+          hs.cum_area(i, s) + f * (hs.cum_area(j, s) - hs.cum_area(i, s)),
+          hs.cum_girth(i, s) + f * (hs.cum_girth(j, s) - hs.cum_girth(i, s))};
+}
+
+// Where segment k crosses the lee-side line z = level - t y, from the point
+// depths below the line at both ends (0 on a segment parallel to the line).
+inline double crossing_fraction(double f1, double f2) { return f1 == f2 ? 0.0 : f1 / (f1 - f2); }
+
+// Area of the lens between a contour arc of length S and its chord C over
+// S C; only for an arc longer than its chord (a straight or degenerate arc
+// encloses nothing).
+inline double lens_area(double S, double C) {
+  if (!(C > 0.0) || !(S > C)) return 0.0;
+  const double rho = S / C;
+  return ((3.73142 - 1.11633 * rho) * rho - 2.44842) * std::sqrt(rho / 24.0 / (rho - 1.0)) * S * C;
+}
+
+}  // namespace
+
+WaterlineCrossings find_waterline_crossings(const HullSections& hs, double tan_heel, double level, int st) {
+  WaterlineCrossings out;
+  // Depth of a contour point below the line; positive in the water.
+  auto below = [&](int i) { return hs.point_z(i, st) - level + tan_heel * hs.point_y(i, st); };
+  bool entered = false;
+  double prev = below(1);
+  for (int k = 0; k <= 149; ++k) {
+    const double next = below(k + 2);
+    if (!entered) {
+      if (next > 0.0) {
+        entered = true;
+        out.seg_in = k;
+        out.frac_in = crossing_fraction(prev, next);
+      }
+    } else if (next < 0.0) {
+      out.seg_out = k;
+      out.frac_out = crossing_fraction(prev, next);
+      return out;
+    }
+    prev = next;
+  }
+  return out;
+}
+
+ContourCut find_waterline_cut(const HullSections& hs, double z0, double slope, int st) {
+  int lo = 0;
+  int hi = 150;
+  while (hi - lo > 1) {
+    const int m = (lo + hi) / 2;
+    const double y = hs.point_y(m + 1, st);
+    const bool below_line = y <= 0.0 || slope * y <= hs.point_z(m + 1, st) - z0;
+    if (below_line) {
+      lo = m;
+    } else {
+      hi = m;
+    }
+  }
+  const double y1 = hs.point_y(lo + 1, st);
+  const double z1 = hs.point_z(lo + 1, st);
+  const double y2 = hs.point_y(lo + 2, st);
+  const double z2 = hs.point_z(lo + 2, st);
+  const double num = slope * y1 + z0 - z1;
+  const double den = (z2 - z1) - (y2 - y1) * slope;
+  double f = den == 0.0 ? 0.0 : num / den;
+  if (!(f >= 0.0)) f = 0.0;
+  if (f > 1.0) f = 1.0;
+  return {lo, f};
+}
+
+SectionCut cut_heeled_section(const HullSections& hs, const BoatAttitude& att, double half_bwl, double L, int s,
+                              bool transom_rule) {
+  SectionCut r;
+  const double t = att.tan_heel;
+  const double c = att.cos_heel;
+  const double y_t = hs.point_y(151, s);
+  const double z_t = hs.point_z(151, s);
+  const double a_t = hs.cum_area(151, s);
+  const double g_t = hs.cum_girth(151, s);
+  const double z_k = hs.point_z(1, s);
+  // Lee-side ordinate at which the water surface reaches the sheer depth.
+  const double y_d = t == 0.0 ? 100.0 * half_bwl : (L - z_t) / t;
+
+  if (L < z_k) {
+    // Keel point under water.
+    const bool deck_reached = transom_rule ? y_d < y_t : std::fabs(y_d) < y_t;
+    if (deck_reached || L < z_t) {
+      if (z_t <= L || std::fabs(y_d) <= y_t) {
+        // Lee deck edge under water, windward side cut.
+        const ContourCut w = find_waterline_cut(hs, L, t, s);
+        const ContourPoint pw = at(hs, s, w.seg, w.frac);
+        r.y_W = -pw.y;
+        r.z_W = pw.z;
+        r.y_E = y_d;
+        r.z_E = z_t;
+        r.beam = (y_d - r.y_W) / c;
+        r.girth = (g_t - y_d) + y_t + pw.g;
+        if (z_t <= L) {
+          r.area = ((z_t - L) * y_d - (r.z_W - L) * r.y_W) / 2.0 + a_t + pw.a;
+        } else {
+          // Water above the sheer on the centreline, windward sheer dry.
+          r.area = a_t + pw.a - (r.z_W - z_t) * (y_d + r.y_W) / 2.0;
+        }
+      } else {
+        // The whole sheer line under water.
+        r.y_E = y_t;
+        r.z_E = z_t;
+        r.y_W = -y_t;
+        r.z_W = z_t;
+        r.beam = 2.0 * y_t;
+        r.girth = 2.0 * g_t;
+        r.area = 2.0 * a_t;
+      }
+    } else {
+      // Both sheer points dry: the surface cuts both sides of the contour.
+      const ContourCut w = find_waterline_cut(hs, L, t, s);
+      const ContourCut e = find_waterline_cut(hs, L, -t, s);
+      const ContourPoint pw = at(hs, s, w.seg, w.frac);
+      const ContourPoint pe = at(hs, s, e.seg, e.frac);
+      r.y_W = -pw.y;
+      r.z_W = pw.z;
+      r.y_E = pe.y;
+      r.z_E = r.z_W - (r.y_E - r.y_W) * t;
+      r.beam = (r.y_E - r.y_W) / c;
+      r.girth = pe.g + pw.g;
+      r.area = ((r.z_E - L) * r.y_E - (r.z_W - L) * r.y_W) / 2.0 + pe.a + pw.a;
+    }
+    return r;
+  }
+
+  // Keel point on or above the water surface: only a heeled bilge can dip in.
+  if (t == 0.0) return r;
+  const WaterlineCrossings x = find_waterline_crossings(hs, t, L, s);
+  if (x.seg_in == kNoCrossing) return r;
+  const ContourPoint pi = at(hs, s, x.seg_in, x.frac_in);
+  r.y_W = pi.y;
+  r.z_W = pi.z;
+  if (x.seg_out == kNoCrossing) {
+    // Lee sheer under water.
+    r.y_E = y_d;
+    r.z_E = z_t;
+    r.beam = (y_d - pi.y) / c;
+    r.girth = g_t - pi.g + y_t - y_d;
+    r.area = (a_t - pi.a) - (y_d + pi.y) * (pi.z - z_t) / 2.0;
+  } else {
+    const ContourPoint po = at(hs, s, x.seg_out, x.frac_out);
+    r.y_E = po.y;
+    r.z_E = pi.z - (po.y - pi.y) * t;
+    r.beam = (po.y - pi.y) / c;
+    r.girth = po.g - pi.g;
+    r.area = (po.a - pi.a) - (pi.y + po.y) * (pi.z - r.z_E) / 2.0;
+  }
+  return r;
+}
+
+void integrate_heeled_stations(const HullSections& hs, const BoatAttitude& att, double half_bwl, bool vertical_stem,
+                               int i_first, const RangeArray<double, 0, 52>& level, RangeArray<double, 0, 52>& moment) {
+  const double t = att.tan_heel;
+  const double c = att.cos_heel;
+  const double sn = att.sin_heel;
+  for (int s = 0; s <= 52; ++s) moment(s) = 0.0;
+  for (int s = 0; s <= hs.last_station; ++s) {
+    if ((s == hs.last_station && vertical_stem) || s < i_first) continue;
+    const double L = level(s);
+    const double y_t = hs.point_y(151, s);
+    const double z_t = hs.point_z(151, s);
+    const double g_t = hs.cum_girth(151, s);
+    const double z_k = hs.point_z(1, s);
+    double sum = 0.0;
+    for (int i = 1; i <= 151; ++i) {
+      double zq = hs.point_z(i, s);
+      if (i == 1 && L > zq) zq = L;
+      const double y_dq = t == 0.0 ? 100.0 * half_bwl : (zq - z_t) / t;
+      if (zq < z_k) {
+        if (zq < L) break;
+        double h = hs.half_dz(i, s);
+        if (zq - h / 2.0 < L) h = (zq - L) + h / 2.0;
+        if (std::fabs(y_dq) < y_t || zq < z_t) {
+          if (z_t <= zq || std::fabs(y_dq) <= y_t) {
+            const ContourCut w = find_waterline_cut(hs, zq, t, s);
+            const double y_a = -at(hs, s, w.seg, w.frac).y;
+            sum += h * ((y_dq + y_a) / 2.0 / c - zq * sn) * (y_dq - y_a);
+          }
+        } else {
+          const ContourCut w = find_waterline_cut(hs, zq, t, s);
+          const ContourCut e = find_waterline_cut(hs, zq, -t, s);
+          const double y_a = -at(hs, s, w.seg, w.frac).y;
+          const double y_b = at(hs, s, e.seg, e.frac).y;
+          sum += h * ((y_a + y_b) / 2.0 / c - zq * sn) * (y_b - y_a);
+        }
+      } else if (t != 0.0) {
+        // Lens between the lee contour and the line through (0, zq).
+        const WaterlineCrossings x = find_waterline_crossings(hs, t, zq, s);
+        if (x.seg_in != kNoCrossing) {
+          const ContourPoint pi = at(hs, s, x.seg_in, x.frac_in);
+          double y_o = y_dq;
+          double S = 0.0;
+          if (x.seg_out != kNoCrossing) {
+            const ContourPoint po = at(hs, s, x.seg_out, x.frac_out);
+            y_o = po.y;
+            S = po.g - pi.g;
+          } else {
+            S = (g_t + y_t - y_dq) - pi.g;
+          }
+          const double C = y_o - pi.y;
+          sum += lens_area(S, C) * ((y_o + pi.y) / 2.0 / c - zq * sn);
+        }
+      }
+    }
+    moment(s) = sum;
+  }
+}
+
+}  // namespace brevanto
