@@ -31,6 +31,12 @@ void clamp_trims(TrimVector& x, double x1_max, double x3_min, int jib_profile) {
   x.X4 = std::min(std::max(x.X4, 0.05), 1.5);
 }
 
+// Apparent wind angle from its components across (a, positive from the
+// windward side) and along the boat (b).  In a dead run the leeway estimate
+// can carry the apparent wind just past dead aft (a < 0, sailing by the lee);
+// the angle then stays at 180 degrees instead of jumping to -180.
+double apparent_wind_angle(double a, double b) { return std::atan2(std::max(a, 0.0), b); }
+
 // Blend b + (c - b) w.
 double blend(double b, double c, double w) { return b + (c - b) * w; }
 
@@ -135,7 +141,7 @@ void estimate_initial_state(const PhysicalConstants& pc, const WindProfile& wind
   const double u1 = wind_speed_at(wind, stations.main_z(20) + rig.HBOOM);
   double a = u1 * wind.sin_twa - boat.boat_vy;
   double b = u1 * wind.cos_twa + boat.boat_vx;
-  wind_state.AWA = std::atan2(a, b);
+  wind_state.AWA = apparent_wind_angle(a, b);
   const double va1_sq = a * a + b * b;
 
   // Heel: sin(Phi) = 0.275 sqrt(heeling / righting); on the upper clamp
@@ -173,7 +179,7 @@ void estimate_initial_state(const PhysicalConstants& pc, const WindProfile& wind
   const double u2 = wind_speed_at(wind, (wind.ce_height + out.rig_base_height) * attitude.cos_heel);
   a = u2 * wind.sin_twa - boat.boat_vy;
   b = u2 * wind.cos_twa + boat.boat_vx;
-  wind_state.AWA = std::atan2(a, b);
+  wind_state.AWA = apparent_wind_angle(a, b);
   out.apparent_wind_speed = std::sqrt(a * a + b * b);
 
   // Circulation scale: the headsail shapes come from the unscaled

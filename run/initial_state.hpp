@@ -17,7 +17,9 @@
 // close to the wind (below about 27 deg) and is zero without wind, and the
 // Reynolds number per metre and the speed bound are taken from it.  A heel
 // whose inverse-sine argument reaches 1 (very strong wind, vanishing or
-// negative metacentric height) starts on the upper clamp 0.78 rad.
+// negative metacentric height) starts on the upper clamp 0.78 rad.  An
+// apparent wind that the leeway estimate turns just past dead aft in a dead
+// run counts as 180 degrees (not -180).
 //
 // set_default_trim: replaces each trim equal to 100.0 exactly by its default
 // for the given heel and apparent wind angle, then clamps all four.

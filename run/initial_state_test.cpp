@@ -228,7 +228,9 @@ TEST(StartingState, FiniteAndClampedOverTheWindRange) {
     const double vy = f.boat.V_boat * std::sin(f.attitude.Delta);
     const double a = c.tws * std::sin(tw) - vy;
     const double b = c.tws * std::cos(tw) + vx;
-    EXPECT_NEAR(f.wind_state.AWA, std::atan2(a, b), 1e-12);
+    // A dead run by the lee (a < 0) counts as dead aft.
+    EXPECT_NEAR(f.wind_state.AWA, std::atan2(std::max(a, 0.0), b), 1e-12);
+    EXPECT_GE(f.wind_state.AWA, 0.0);
     EXPECT_NEAR(f.out.apparent_wind_speed, std::hypot(a, b), 1e-12);
     EXPECT_NEAR(f.boat.boat_vx, vx, 1e-14);
     EXPECT_NEAR(f.boat.boat_vy, vy, 1e-14);
@@ -298,6 +300,16 @@ TEST(StartingState, HeadsailCirculationFromTheUnscaledMainsailShape) {
   }
   EXPECT_NEAR(f.circulation.jib_shed0(32), 0.01 * 1.4 * 4.0 * va, 1e-12);
   EXPECT_NEAR(f.circulation.main_shed0(32), 0.01 * 0.8 * 4.45 * va, 1e-12);
+}
+
+TEST(StartingState, DeadRunIsDeadAftNotByTheLee) {
+  StartFixture f(180.0, 8.0, 1.5);
+  f.run();
+  ASSERT_GT(f.attitude.Delta, 0.0);  // the leeway estimate turns the wind past dead aft
+  EXPECT_DOUBLE_EQ(f.wind_state.AWA, kPi);
+  EXPECT_EQ(f.out.max_spikes, 20);
+  EXPECT_EQ(f.mast.spreader_station, 0);
+  EXPECT_NE(f.console.str().find("apparent wind angle > 85 deg."), std::string::npos);
 }
 
 TEST(StartingState, WarnsOnlyFarOffTheWind) {
