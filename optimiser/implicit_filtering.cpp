@@ -157,8 +157,10 @@ void run_implicit_filtering(RangeSpan<double, 1> xiff, RangeSpan<const double, 1
   // onto the box so that every evaluated point lies inside.
   OptimiserPoint z = scale_variables(n, start, call.u, call.l);
   for (int i = 1; i <= n; ++i) z(i) = std::clamp(z(i), 0.0, 1.0);
-  double fz = evaluate_scaled_objective(call, z).value;
-  state.opt_best_value = fscale * fz;
+  const ScaledValue start_value = evaluate_scaled_objective(call, z);
+  double fz = start_value.value;
+  // The start's own value, so that its scaled value compares equal to it.
+  state.opt_best_value = start_value.unscaled;
   state.opt_best_point = unscale_variables(n, z, call.u, call.l);
 
   ValueHistory history;

@@ -17,12 +17,13 @@ ScaledValue evaluate_scaled_objective(OptimiserCall& call, const OptimiserPoint&
     call.state.opt_best_point = x;
   }
   call.state.n_evaluations += 1;
+  result.unscaled = f;
   result.value = f / call.fscale;
   return result;
 }
 
 bool take_best_point_seen(OptimiserCall& call, OptimiserPoint& z, double& fz, ValueHistory& history) {
-  if (call.fscale * fz <= call.state.opt_best_value) return false;
+  if (fz <= call.state.opt_best_value / call.fscale) return false;
   fz = call.state.opt_best_value / call.fscale;
   z = scale_variables(call.n, call.state.opt_best_point, call.u, call.l);
   call.diag.best_point_taken(call.n, fz, call.fscale, z, call.u, call.l);

@@ -31,6 +31,7 @@ struct ValueHistory {
 
 struct ScaledValue {
   double value = 0.0;  // f / fscale
+  double unscaled = 0.0;  // f, in the objective's own units (fscale when failed)
   bool failed = false;
 };
 
@@ -48,7 +49,9 @@ struct OptimiserCall {
 ScaledValue evaluate_scaled_objective(OptimiserCall& call, const OptimiserPoint& z);
 
 // Moves (z, fz) to the best point of the call when that is strictly better
-// (fscale * fz > opt_best_value): fz := opt_best_value / fscale, z := the best
+// (fz > opt_best_value / fscale; compared on the scaled side, since
+// fscale (f / fscale) need not give f back exactly and an iterate that is
+// itself the best point must stay put): fz := opt_best_value / fscale, z := the best
 // point on the unit box, opt_best_value appended to the history, the jump
 // written at the diagnostic levels that ask for it.  Returns true when it
 // moved the point.

@@ -342,6 +342,26 @@ TEST(BestPointJump, JumpsOnlyToAStrictlyBetterPoint) {
   EXPECT_EQ(history.values(1), -8.0);
 }
 
+TEST(BestPointJump, TheIterateThatIsTheBestPointStaysPut) {
+  // The iterate carries the scaled value f / fscale of the very evaluation
+  // that set the best value f.  Scaling back, fscale (f / fscale), can land
+  // one unit in the last place above f; that must not count as a better
+  // point elsewhere.
+  for (const double f : {-3.8264074468973805, -4.25}) {
+    UnitBoxCall t(1, nullptr);
+    OptimiserCall call = t.call();
+    call.fscale = 6.0;
+    t.state.opt_best_value = f;
+    t.state.opt_best_point = box({0.3});
+    ValueHistory history;
+    Box z = box({0.3});
+    double fz = f / 6.0;
+    EXPECT_FALSE(take_best_point_seen(call, z, fz, history)) << f;
+    EXPECT_EQ(history.count, 0);
+  }
+  ASSERT_GT(6.0 * (-3.8264074468973805 / 6.0), -3.8264074468973805);
+}
+
 TEST(ValueHistoryTest, KeepsTheFirstThreeHundredValues) {
   ValueHistory history;
   for (int k = 1; k <= 400; ++k) history.append(k);
