@@ -55,47 +55,73 @@ void interpolate_neville(const double* xa, const double* ya, int n, double x, do
   }
 }
 
+namespace {
+
+// Sums over the 2^(k-2) new midpoints of refinement level k >= 2, the
+// spline's interval index restarting at n/2 and then following the points.
+struct MidpointSums {
+  double f = 0.0;     // sum of the integrand
+  double size = 0.0;  // sum of its magnitude
+  double peak = 0.0;  // largest magnitude
+};
+
+MidpointSums sum_midpoints(double a, double b, int k, int n, const double* x, const double* coef,
+                           const double* tens) {
+  const long m = 1L << (k - 2);
+  const double delta = (b - a) / static_cast<double>(m);
+  double xq = a + 0.5 * delta;
+  int idx = n / 2;
+  MidpointSums sums;
+  for (long i = 1; i <= m; ++i) {
+    const double f = eval_rational_spline(n, x, coef, tens, xq, idx);
+    sums.f += f;
+    sums.size += std::fabs(f);
+    sums.peak = std::fmax(sums.peak, std::fabs(f));
+    xq += delta;
+  }
+  return sums;
+}
+
+}  // namespace
+
 double refine_trapezoid_sum(double a, double b, double fa, double fb, double& s, int k, int n, const double* x,
                             const double* coef, const double* tens) {
   if (k <= 1) {
     s = (b - a) * 0.5 * (fa + fb);
     return std::fmax(std::fabs(fa), std::fabs(fb));
   }
-  const long m = 1L << (k - 2);
-  const double delta = (b - a) / static_cast<double>(m);
-  double xq = a + 0.5 * delta;
-  double sum = 0.0;
-  double fmax = 0.0;
-  int idx = n / 2;
-  for (long i = 1; i <= m; ++i) {
-    const double f = eval_rational_spline(n, x, coef, tens, xq, idx);
-    sum += f;
-    fmax = std::fmax(fmax, std::fabs(f));
-    xq += delta;
-  }
-  s = 0.5 * (s + (b - a) * sum / static_cast<double>(m));
-  return fmax;
+  const MidpointSums sums = sum_midpoints(a, b, k, n, x, coef, tens);
+  s = 0.5 * (s + (b - a) * sums.f / static_cast<double>(1L << (k - 2)));
+  return sums.peak;
 }
 
 QuadratureStatus integrate_romberg(double a, double b, double fa, double fb, int n, const double* x,
                                    const double* coef, const double* tens, double& s, double& err) {
   // h[j] is the step measure (square of the step length), t[j] the trapezoid
-  // sum of level j; only the last five enter the extrapolation.
+  // sum of level j; only the last five enter the extrapolation.  size is the
+  // trapezoid sum of |f| over |b - a|, the integrand's size over the interval.
   double h[kRombergLevels + 1];
   double t[kRombergLevels + 1];
   err = kRombergTolerance;
-  h[1] = 1.0;
-  double fmax = refine_trapezoid_sum(a, b, fa, fb, t[1], 1, n, x, coef, tens);
   const double width = std::fabs(b - a);
+  h[1] = 1.0;
+  (void)refine_trapezoid_sum(a, b, fa, fb, t[1], 1, n, x, coef, tens);
+  double size = width * 0.5 * (std::fabs(fa) + std::fabs(fb));
   double ds = 0.0;
   double scale = 0.0;
   for (int j = 2; j <= kRombergLevels; ++j) {
     h[j] = 0.25 * h[j - 1];
-    t[j] = t[j - 1];
-    fmax = std::fmax(fmax, refine_trapezoid_sum(a, b, fa, fb, t[j], j, n, x, coef, tens));
+    const MidpointSums sums = sum_midpoints(a, b, j, n, x, coef, tens);
+    const double points = static_cast<double>(1L << (j - 2));
+    t[j] = 0.5 * (t[j - 1] + (b - a) * sums.f / points);
+    size = 0.5 * (size + width * sums.size / points);
     if (j >= 5) {
       interpolate_neville(&h[j - 4], &t[j - 4], 5, 0.0, s, ds);
-      scale = std::fmax(std::fabs(s), width * fmax);
+      // For an integrand of one sign size equals |s| (to the trapezoid
+      // error) and the test is relative; where the integrand changes sign
+      // and the integral cancels, size keeps it from demanding more than
+      // rounding can give.
+      scale = std::fmax(std::fabs(s), size);
       if (std::fabs(ds) <= kRombergTolerance * scale) return QuadratureStatus::ok;
     }
   }

@@ -5,11 +5,13 @@
 // 2^(j-2) new midpoints, at most 25 levels) and extrapolates the last five
 // sums to zero step with Neville's scheme.  It stops when the extrapolation's
 // last correction ds satisfies
-//     |ds| <= 1e-10 * max(|s|, |b - a| * fmax),
-// fmax being the largest integrand magnitude met so far (fa, fb and every
-// spline value).  The absolute floor lets an integral whose exact value is
-// zero (the moment of a fore-and-aft symmetric section-area curve) converge
-// instead of chasing a relative accuracy that rounding never reaches.
+//     |ds| <= 1e-10 * max(|s|, size),
+// size being the trapezoid sum of |f| over |b - a| at the same level.  For
+// an integrand of one sign size is |s| to the trapezoid error, so the test is
+// the relative one; where the integrand changes sign and the integral cancels
+// (the moment of a fore-and-aft symmetric section-area curve, exactly zero)
+// size is an absolute floor that lets it converge instead of chasing a
+// relative accuracy that rounding never reaches.
 //
 // fa and fb are the integrand at a and b as the caller supplies them; they
 // enter only the first trapezoid.  b < a gives the negative integral.

@@ -73,6 +73,54 @@ TEST(Romberg, ZeroValuedMomentOfSymmetricCurveConverges) {
   EXPECT_LE(err, 1e-6);
 }
 
+// Integral of the spline by five-point Gauss-Legendre on 16 panels of every
+// knot interval: each piece is a smooth rational function there, so this
+// reference is exact to rounding, whatever the tensions.
+double gauss_reference(const Table& t, double a, double b) {
+  const double gx[5] = {0.0, -0.5384693101056831, 0.5384693101056831, -0.9061798459386640, 0.9061798459386640};
+  const double gw[5] = {0.5688888888888889, 0.4786286704993665, 0.4786286704993665, 0.2369268850561891,
+                        0.2369268850561891};
+  double sum = 0.0;
+  for (int i = 0; i + 1 < t.n(); ++i) {
+    const double lo = std::fmax(a, t.x[i]);
+    const double hi = std::fmin(b, t.x[i + 1]);
+    if (!(hi > lo)) continue;
+    for (int k = 0; k < 16; ++k) {
+      const double p0 = lo + (hi - lo) * k / 16.0;
+      const double half = 0.5 * (hi - lo) / 16.0;
+      for (int g = 0; g < 5; ++g) {
+        int idx = i + 1;  // the piece of this interval
+        sum += half * gw[g] * eval_rational_spline(t.n(), t.x.data(), t.coef.data(), t.tens.data(),
+                                                   p0 + half * (1.0 + gx[g]), idx);
+      }
+    }
+  }
+  return sum;
+}
+
+TEST(Romberg, PeakedCurveIsIntegratedToTheRelativeTolerance) {
+  // A positive curve with a narrow peak (mean far below the peak), on uneven
+  // knots with raised tensions: the stopping test must stay relative to the
+  // integral, not loosen to the peak times the length.
+  struct Case {
+    double width;
+    double (*f)(double);
+  };
+  const Case cases[] = {
+      {0.1, [](double v) { return std::exp(-v * v / 0.01) + 1e-3; }},
+      {0.03, [](double v) { return std::exp(-v * v / 0.0009) + 1e-3; }},
+  };
+  std::vector<double> xs;
+  for (int i = 0; i <= 40; ++i) xs.push_back(-1.0 + 0.05 * i + 0.013 * std::sin(i));
+  for (const Case& c : cases) {
+    const Table peak(xs, c.f);
+    double s = 0, err = 0;
+    ASSERT_EQ(peak.integrate(-0.97, 0.93, s, err), QuadratureStatus::ok);
+    const double exact = gauss_reference(peak, -0.97, 0.93);
+    EXPECT_NEAR(s, exact, 5e-9 * exact) << "peak width " << c.width;
+  }
+}
+
 TEST(Romberg, CallerEndValuesEnterTheFirstTrapezoid) {
   const Table line({0.0, 1.0}, [](double v) { return v; });
   double exact = 0, shifted = 0, err = 0;
