@@ -1,5 +1,6 @@
 #include "hull/section_cuts.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace brevanto {
@@ -24,13 +25,38 @@ inline ContourPoint at(const HullSections& hs, int s, int k, double f) {
 // depths below the line at both ends (0 on a segment parallel to the line).
 inline double crossing_fraction(double f1, double f2) { return f1 == f2 ? 0.0 : f1 / (f1 - f2); }
 
-// Area of the lens between a contour arc of length S and its chord C over
-// S C; only for an arc longer than its chord (a straight or degenerate arc
-// encloses nothing).
-inline double lens_area(double S, double C) {
-  if (!(C > 0.0) || !(S > C)) return 0.0;
-  const double rho = S / C;
-  return ((3.73142 - 1.11633 * rho) * rho - 2.44842) * std::sqrt(rho / 24.0 / (rho - 1.0)) * S * C;
+// First moment, about the earth-vertical through the station's origin, of
+// the lens that the lee contour encloses below a line parallel to the water
+// surface: the polygon from the entry I along the contour points to the
+// exit O (or, with no exit, up to the sheer and along the deck to the
+// line's deck crossing y_deck), closed by the line itself.  Shoelace sums:
+// the moment is (cos My - sin Mz) / 6 for a counter-clockwise polygon.
+double lens_moment(const HullSections& hs, int s, const WaterlineCrossings& x, double y_deck, double c, double sn) {
+  const ContourPoint pi = at(hs, s, x.seg_in, x.frac_in);
+  double area2 = 0.0;
+  double my = 0.0;
+  double mz = 0.0;
+  double y0 = pi.y;
+  double z0 = pi.z;
+  auto edge_to = [&](double y1, double z1) {
+    const double w = y0 * z1 - y1 * z0;
+    area2 += w;
+    my += (y0 + y1) * w;
+    mz += (z0 + z1) * w;
+    y0 = y1;
+    z0 = z1;
+  };
+  const int last_point = x.seg_out == kNoCrossing ? 151 : x.seg_out + 1;
+  for (int i = x.seg_in + 2; i <= last_point; ++i) edge_to(hs.point_y(i, s), hs.point_z(i, s));
+  if (x.seg_out != kNoCrossing) {
+    const ContourPoint po = at(hs, s, x.seg_out, x.frac_out);
+    edge_to(po.y, po.z);
+  } else {
+    edge_to(y_deck, hs.point_z(151, s));
+  }
+  edge_to(pi.y, pi.z);
+  const double m = (c * my - sn * mz) / 6.0;
+  return area2 >= 0.0 ? m : -m;
 }
 
 }  // namespace
@@ -207,20 +233,7 @@ void integrate_heeled_stations(const HullSections& hs, const BoatAttitude& att, 
       } else if (t != 0.0) {
         // Lens between the lee contour and the line through (0, zq).
         const WaterlineCrossings x = find_waterline_crossings(hs, t, zq, s);
-        if (x.seg_in != kNoCrossing) {
-          const ContourPoint pi = at(hs, s, x.seg_in, x.frac_in);
-          double y_o = y_dq;
-          double S = 0.0;
-          if (x.seg_out != kNoCrossing) {
-            const ContourPoint po = at(hs, s, x.seg_out, x.frac_out);
-            y_o = po.y;
-            S = po.g - pi.g;
-          } else {
-            S = (g_t + y_t - y_dq) - pi.g;
-          }
-          const double C = y_o - pi.y;
-          sum += lens_area(S, C) * ((y_o + pi.y) / 2.0 / c - zq * sn);
-        }
+        if (x.seg_in != kNoCrossing) sum += lens_moment(hs, s, x, y_dq, c, sn);
       }
     }
     moment(s) = sum;

@@ -21,10 +21,11 @@ constexpr int kCircle = 0;     // radius 1 about (0, 0)
 constexpr int kBilgeWall = 1;  // quarter circle radius 1, topside to 0.5 above the centre
 constexpr int kPost = 2;       // stern post on the centreline from depth 0.8 to 0.5, then flaring out
 constexpr int kSpine = 3;      // zero-breadth end station
+constexpr int kFlatFloor = 4;  // nearly flat floor, round bilge, wall-sided topside
 
 std::unique_ptr<HullSections> make_sections() {
   auto hs = std::make_unique<HullSections>();
-  hs->last_station = 3;
+  hs->last_station = 4;
   set_station(*hs, kCircle, 0.0, [](int i) { return circle_point(1.0, i); });
   set_station(*hs, kBilgeWall, 1.0, [](int i) { return bilge_wall_point(1.0, 0.5, i); });
   set_station(*hs, kPost, 2.0, [](int i) -> std::pair<double, double> {
@@ -33,6 +34,17 @@ std::unique_ptr<HullSections> make_sections() {
     return {u, 0.5 - u * u};
   });
   set_station(*hs, kSpine, 3.0, [](int i) -> std::pair<double, double> { return {0.0, 1.0 - 1.5 * (i - 1) / 150.0}; });
+  set_station(*hs, kFlatFloor, 4.0, [](int i) -> std::pair<double, double> {
+    if (i <= 60) {
+      const double u = (i - 1) / 59.0;
+      return {0.8 * u, 0.3 - 0.05 * u};
+    }
+    if (i <= 110) {
+      const double a = (-90.0 + 90.0 * (i - 60) / 50.0) * kPi / 180.0;
+      return {0.8 + 0.2 * std::cos(a), 0.05 - 0.2 * std::sin(a)};
+    }
+    return {1.0, 0.05 - 0.55 * (i - 110) / 41.0};
+  });
   return hs;
 }
 
@@ -178,21 +190,24 @@ TEST(WaterlineCut, LinesBeyondTheContourStopAtItsEnds) {
 // First moment of immersed area about the vertical through the station's
 // origin, against the clipped polygon's area times its centroid's
 // earth-horizontal offset.  The circle's buoyancy acts on the vertical
-// through its centre, so its moment vanishes at every heel.
+// through its centre, so its moment vanishes at every heel.  The flat floor
+// puts a long, thin lens of its lee half below the line through the keel
+// point, and with the keel point dry the whole immersed part is such a lens.
 TEST(HeeledStationMoments, MatchTheClippedSectionsAndVanishUpright) {
   auto hs = make_sections();
   RangeArray<double, 0, 52> level{};
   RangeArray<double, 0, 52> moment{};
   for (double deg : {10.0, 25.0, 40.0}) {
-    for (double L : {0.0, 0.3}) {
+    for (double L : {0.0, 0.3, 0.32}) {
       SCOPED_TRACE(testing::Message() << "heel " << deg << " L " << L);
       const BoatAttitude att = heeled(deg);
       level.fill(L);
       integrate_heeled_stations(*hs, att, kHalfBwl, false, 0, level, moment);
-      for (int s : {kCircle, kBilgeWall}) {
+      for (int s : {kCircle, kBilgeWall, kFlatFloor}) {
         const auto ref = clip_station(*hs, s, L, att.tan_heel);
         const double m_ref = ref.area * (ref.y_c * att.cos_heel - ref.z_c * att.sin_heel);
-        EXPECT_NEAR(moment(s), m_ref, 5e-4 * ref.area) << "station " << s;
+        // Strips parallel to the surface, each measured across its middle.
+        EXPECT_NEAR(moment(s), m_ref, 0.01 * std::fabs(m_ref) + 1e-4 * ref.area) << "station " << s;
       }
     }
   }
