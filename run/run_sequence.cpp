@@ -7,6 +7,7 @@
 #include "report/report_header.hpp"
 #include "run/derived_after_hull.hpp"
 #include "run/program_frame.hpp"
+#include "run/solve_dialogue.hpp"
 #include "run/startup_tables.hpp"
 #include "textio/fatal_error.hpp"
 
@@ -85,6 +86,14 @@ void estimate_starting_state(RunContext& ctx) {
                          w.attitude, w.boat, w.wind, s.mast, ctx.state.progress.trims, s.initial_circulation,
                          ctx.locals.start, ctx.units);
   set_start_reynolds_and_lcg(s.constants, w.boat, s.upright_hull, ctx.locals.lcb, w.heeled_hull, w.pitch);
+
+  // What the estimate hands to the coupled solve: the scaled starting state
+  // (induced velocities cleared), the height of the mast foot, the spike limit.
+  Progress& p = ctx.state.progress;
+  p.best_flow.x.fill(0.0);
+  for (int i = kHeelVariable; i <= kTrimVariable; ++i) p.best_flow.x[i] = ctx.locals.start.scaled_state[i];
+  w.heeled_rig.rig_base_height = ctx.locals.start.rig_base_height;
+  p.flow_control.max_spikes = ctx.locals.start.max_spikes;
 }
 
 void setup_foils(RunContext& ctx) {
@@ -113,6 +122,10 @@ void run_sequence(RunContext& ctx) {
   }
   ctx.state.setup.waves.turbulence_const = kFlatWaterTurbulence;
   write_evaluation_header(ctx.units);
+  if (ctx.trim_objective) {
+    solve_starting_trims(ctx);
+    run_optimisation_dialogue(ctx);
+  }
   finish_run(ctx);
 }
 

@@ -14,20 +14,30 @@
 // and the processed hull; upright hydrostatics with the propeller check and
 // the derived values; output files and report header; starting state with the
 // Reynolds number per metre and the centre of gravity; foil strip factors;
-// flat-water turbulence; the console header of the evaluation table.  The run
-// then ends regularly: the trim evaluation, the optimisation passes and the
-// report join here as they are built.  A seaway case (CLIMAT 1 or 2) ends
+// flat-water turbulence; the console header of the evaluation table; with a
+// trim objective, the first solve with its restarts and the retry question,
+// then the optimisation dialogue; the regular end (the report joins there
+// when it is built).  Without a trim objective the run ends regularly after
+// the evaluation header.  A seaway case (CLIMAT 1 or 2) ends
 // regularly after the foil strip factors, before the wave-response tables,
 // which are not built yet.
 #pragma once
 
 #include "run/case_file.hpp"
 #include "run/initial_state.hpp"
+#include "run/trim_objective.hpp"
 #include "state/run_state.hpp"
 #include "textio/fixed_text.hpp"
 #include "textio/units.hpp"
 
 namespace brevanto {
+
+// Heel, leeway and speed of the starting estimate, kept for the restarts.
+struct StartingValues {
+  double phi0 = 0.0;
+  double delta0 = 0.0;
+  double v0 = 0.0;
+};
 
 struct RunLocals {
   CaseFileResult case_file;         // title, appendage file name, main hoist
@@ -35,6 +45,7 @@ struct RunLocals {
   double lcb = 0.0;                 // centre of buoyancy with appendages, m
   double km = 0.0;                  // transverse metacentre height, m
   StartingEstimate start;           // starting estimate handed to the sail model
+  StartingValues starting_values;   // copied before the first solve, never refreshed
 };
 
 struct RunContext {
@@ -42,6 +53,8 @@ struct RunContext {
   textio::Units& units;
   textio::FixedText<3> case_id;  // as typed: cut to 3 characters or blank-padded
   RunLocals locals{};
+  // The trim objective; a run without one ends after the evaluation header.
+  TrimObjective trim_objective{};
 };
 
 void run_sequence(RunContext& ctx);

@@ -16,8 +16,10 @@
 #include "state/bulb_data.hpp"
 #include "state/case_options.hpp"
 #include "state/foil_drag_thickness_tables.hpp"
+#include "state/flow_state.hpp"
 #include "state/foil_strip_data.hpp"
 #include "state/heeled_hull.hpp"
+#include "state/heeled_rig_geometry.hpp"
 #include "state/hull_offsets.hpp"
 #include "state/hull_sections.hpp"
 #include "state/initial_circulation.hpp"
@@ -33,6 +35,7 @@
 #include "state/polar_families.hpp"
 #include "state/rig_geometry.hpp"
 #include "state/rudder_data.hpp"
+#include "state/sail_forces.hpp"
 #include "state/sail_stations.hpp"
 #include "state/shroud_line.hpp"
 #include "state/station_trig.hpp"
@@ -85,11 +88,16 @@ struct WorkingData {
   HeeledHull heeled_hull;
   PitchBalance pitch;
   WindState wind;
+  HeeledRigGeometry heeled_rig;
+  FlowState flow;
+  SailForces sail_forces;
 };
 
 struct Progress {
   TrimVector trims;
   MainStatics statics;
+  BestFlowState best_flow;
+  FlowControl flow_control;
   OptimiserState optimiser;
 };
 

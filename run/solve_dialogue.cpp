@@ -1,0 +1,276 @@
+#include "run/solve_dialogue.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "hydro/reynolds_range_warnings.hpp"
+#include "optimiser/implicit_filtering.hpp"
+#include "run/derived_quantities.hpp"
+#include "run/initial_state.hpp"
+#include "textio/elapsed_clock.hpp"
+#include "textio/fatal_error.hpp"
+#include "textio/fixed_field.hpp"
+#include "textio/fixed_text.hpp"
+#include "textio/free_form.hpp"
+
+namespace brevanto {
+
+namespace {
+
+using textio::kConsoleInput;
+using textio::kConsoleOutput;
+
+// Restart factors of the cascade: none, larger trims, smaller trims (the
+// smaller step is taken from the already enlarged trims: 1.1 * 0.864 = 0.95).
+constexpr double kNoRestart = 1.0;
+constexpr double kLargerTrims = 1.1;
+constexpr double kSmallerTrims = 0.864;
+
+TrimEvaluation evaluate(RunContext& ctx) {
+  TrimEvaluation ev = ctx.trim_objective(ctx.state);
+  ctx.state.progress.statics.Ispike = ev.Ispike;
+  return ev;
+}
+
+// Heel, leeway and speed entries of the best state, from which the next
+// coupled solve starts: the starting values times a factor.
+void scale_starting_state(RunContext& ctx, double factor) {
+  BestFlowState& best = ctx.state.progress.best_flow;
+  const StartingValues& s = ctx.locals.starting_values;
+  best.x[kHeelVariable] = factor * s.phi0 / kHeelScale;
+  best.x[kLeewayVariable] = factor * s.delta0 / kLeewayScale;
+  best.x[kSpeedVariable] = factor * s.v0 / kSpeedScale;
+}
+
+void scale_trims(RunContext& ctx, double factor) {
+  const SetupData& s = ctx.state.setup;
+  scale_trim_vector(ctx.state.progress.trims, factor, ctx.state.work.wind.x1_max, ctx.state.progress.trims.x3_min,
+                    s.rig.jib_profile);
+}
+
+bool same_trims(const TrimVector& a, const TrimVector& b) {
+  return a.X1 == b.X1 && a.X2 == b.X2 && a.X3 == b.X3 && a.X4 == b.X4;
+}
+
+double awa_degrees(const RunContext& ctx) {
+  return ctx.state.work.wind.AWA / ctx.state.setup.constants.deg_to_rad;
+}
+
+// One run of the restart cascade at the current trims; returns the last
+// evaluation and leaves the restart factor it ended with.
+TrimEvaluation run_restart_cascade(RunContext& ctx, double& restart_factor) {
+  restart_factor = kNoRestart;
+  bool first_retry_pending = true;
+  for (;;) {
+    const TrimEvaluation ev = evaluate(ctx);
+    if (ev.status == 0) return ev;
+    if (restart_factor == kNoRestart && first_retry_pending && ev.status != kRigClearanceViolated) {
+      first_retry_pending = false;
+      scale_starting_state(ctx, 0.9);
+    } else if (restart_factor == kNoRestart) {
+      scale_starting_state(ctx, 0.9);
+      restart_factor = kLargerTrims;
+      scale_trims(ctx, kLargerTrims);
+      textio::write_list(ctx.units, kConsoleOutput, "restart with larger initial values");
+    } else if (restart_factor == kLargerTrims) {
+      scale_starting_state(ctx, 1.1);
+      restart_factor = kSmallerTrims;
+      scale_trims(ctx, kSmallerTrims);
+      textio::write_list(ctx.units, kConsoleOutput, "restart with smaller initial values");
+    } else {
+      return ev;
+    }
+  }
+}
+
+void report_no_solution(RunContext& ctx) {
+  textio::Units& u = ctx.units;
+  textio::write_list(u, kConsoleOutput, "No solution for current initial values.");
+  textio::write_list(u, kConsoleOutput, "Try different initial values in input file.");
+  textio::write_list(u, kConsoleOutput);
+  textio::write_fixed(u, kConsoleOutput, "(A32,F6.0,A8)", "apparent wind angle most likely", awa_degrees(ctx),
+                      " degrees");
+  throw FatalError::fatal_path("no solution at the starting trims");
+}
+
+bool wants_retry_from_trims_as_read(RunContext& ctx) {
+  textio::write_list(ctx.units, kConsoleOutput);
+  textio::write_list(ctx.units, kConsoleOutput,
+                     " Do you want to retry a run with your initial starting values and the newly",
+                     " learned distribution of the induced velocities? Type Yes or No");
+  textio::FixedText<1> answer;
+  textio::read_list(ctx.units, kConsoleInput, answer);
+  return answer.chars[0] == 'Y' || answer.chars[0] == 'y';
+}
+
+// A budget answer: an integer; an answer that cannot be read ends on the
+// fatal path; the end of the console input counts as 0.
+int read_budget(RunContext& ctx, int previous) {
+  int budget = previous;
+  const textio::ReadStatus st = textio::read_list_status(ctx.units, kConsoleInput, budget);
+  if (st == textio::ReadStatus::input_error) throw FatalError::fatal_path("budget answer is not an integer");
+  if (st == textio::ReadStatus::end_of_file) return 0;
+  return budget;
+}
+
+struct PassBounds {
+  RangeArray<double, 1, 4> lower{};
+  RangeArray<double, 1, 4> upper{};
+};
+
+// Bounds of a pass around the current trims and the apparent wind angle.
+PassBounds pass_bounds(const RunContext& ctx) {
+  const TrimVector& x = ctx.state.progress.trims;
+  const double awa = ctx.state.work.wind.AWA;
+  const double x1_max = ctx.state.work.wind.x1_max;
+  const double x3_cap = ctx.state.setup.rig.jib_profile == 1 ? 0.18 : 0.36;
+  PassBounds b;
+  b.lower[1] = std::max(std::min(awa - 1.0, x.X1 - 0.1), std::max(0.0, x.X1 - 0.2));
+  b.upper[1] = std::min(std::max(awa, x.X1 + 0.1), std::min(x1_max, x.X1 + 0.2));
+  b.lower[2] = std::max(x.X2 - 0.2, 0.05);
+  b.upper[2] = std::min(x.X2 + 0.2, 1.5);
+  b.lower[3] = std::max(x.X3 - 0.05, x.x3_min);
+  b.upper[3] = std::min(x.X3 + 0.05, x3_cap);
+  b.lower[4] = std::max(x.X4 - 0.2, 0.05);
+  b.upper[4] = std::min(x.X4 + 0.2, 1.5);
+  return b;
+}
+
+void write_trims(TrimVector& t, const RangeArray<double, 1, 4>& x) {
+  t.X1 = x[1];
+  t.X2 = x[2];
+  t.X3 = x[3];
+  t.X4 = x[4];
+}
+
+// One optimisation pass: bounds, the optimiser, the re-evaluation at its
+// optimum.
+void run_pass(RunContext& ctx, int budget) {
+  RunState& s = ctx.state;
+  const double fscale = std::trunc(std::fabs(s.work.boat.V_boat * s.setup.constants.knots_per_mps));
+  s.progress.flow_control.max_spikes = spike_limit_for(s.work.wind.AWA);
+  const PassBounds bounds = pass_bounds(ctx);
+
+  RangeArray<double, 1, 4> x{};
+  const TrimVector& t = s.progress.trims;
+  x[1] = t.X1;
+  x[2] = t.X2;
+  x[3] = t.X3;
+  x[4] = t.X4;
+  auto objective = [&ctx](const OptimiserPoint& p) {
+    write_trims(ctx.state.progress.trims, p);
+    const TrimEvaluation ev = evaluate(ctx);
+    return TrialOutcome{ev.objective, ev.status};
+  };
+  OptimiserParameters params = trim_optimiser_parameters(fscale, budget);
+  double f = 0.0;
+  run_implicit_filtering(RangeSpan<double, 1>(x), RangeSpan<const double, 1>(bounds.upper),
+                         RangeSpan<const double, 1>(bounds.lower), params, f, s.progress.optimiser,
+                         s.setup.constants, ctx.units, objective);
+  write_trims(s.progress.trims, x);
+
+  if (evaluate(ctx).status == kTrimEvaluationFailed) {
+    textio::write_list(ctx.units, kConsoleOutput, "convergence for the optimum could not be repeated");
+    throw FatalError::fatal_path("optimum not repeated");
+  }
+}
+
+void write_summary(RunContext& ctx) {
+  RunState& s = ctx.state;
+  s.work.wind.AWA = apparent_wind_angle(s);
+  const PhysicalConstants& pc = s.setup.constants;
+  const TrimVector& t = s.progress.trims;
+  textio::Units& u = ctx.units;
+  textio::write_list(u, kConsoleOutput);
+  textio::write_list(u, kConsoleOutput, "F_merit =", -s.progress.best_flow.best_objective);
+  textio::write_list(u, kConsoleOutput, "V_boat  =", s.work.boat.V_boat * pc.knots_per_mps);
+  textio::write_list(u, kConsoleOutput, "Phi     =", s.work.attitude.Phi / pc.deg_to_rad);
+  textio::write_list(u, kConsoleOutput, "Delta   =", s.work.attitude.Delta / pc.deg_to_rad);
+  textio::write_list(u, kConsoleOutput, "Z_trim  =", s.work.boat.Z_trim);
+  textio::write_list(u, kConsoleOutput, "P_trim  =", s.work.boat.P_trim);
+  textio::write_list(u, kConsoleOutput, "AWA     =", s.work.wind.AWA / pc.deg_to_rad);
+  textio::write_list(u, kConsoleOutput, "Fx_aero =", -s.work.sail_forces.Fx_aero);
+  textio::write_list(u, kConsoleOutput, "FS_aero =", s.work.sail_forces.FS_aero);
+  textio::write_list(u, kConsoleOutput, "Ispike  =", s.progress.statics.Ispike);
+  textio::write_list(u, kConsoleOutput, "PENALTY =", s.work.sail_forces.PENALTY);
+  textio::write_list(u, kConsoleOutput);
+  textio::write_list(u, kConsoleOutput, "Optimiser found this optimum:");
+  textio::write_list(u, kConsoleOutput, "X1 = ", t.X1);
+  textio::write_list(u, kConsoleOutput, "X2 = ", t.X2);
+  textio::write_list(u, kConsoleOutput, "X3 = ", t.X3);
+  textio::write_list(u, kConsoleOutput, "X4 = ", t.X4);
+  textio::write_list(u, kConsoleOutput, "Optimiser used ", s.progress.optimiser.n_evaluations,
+                     " function evaluations.");
+}
+
+}  // namespace
+
+double apparent_wind_angle(const RunState& state) {
+  const WindProfile& wind = state.setup.wind_profile;
+  const BoatState& boat = state.work.boat;
+  const double z = (state.work.heeled_rig.rig_base_height + wind.ce_height) * state.work.attitude.cos_heel;
+  int interval = 5;
+  const double u = wind_speed_at(wind, z, interval);
+  // Dead before the wind, leeway would put the apparent wind just past dead
+  // aft (by the lee, -179 degrees); it is held at 180 degrees, as in the
+  // starting estimate.
+  return std::atan2(std::max(u * wind.sin_twa - boat.boat_vy, 0.0), u * wind.cos_twa + boat.boat_vx);
+}
+
+void solve_starting_trims(RunContext& ctx) {
+  RunState& s = ctx.state;
+  s.progress.best_flow.best_objective = 1000.0;
+  s.progress.flow_control.best_min_spikes = 20;
+  s.progress.flow_control.flow_solve_count = 0;
+  ctx.locals.starting_values = {s.work.attitude.Phi, s.work.attitude.Delta, s.work.boat.V_boat};
+
+  for (;;) {
+    double restart_factor = kNoRestart;
+    const TrimEvaluation ev = run_restart_cascade(ctx, restart_factor);
+    s.work.wind.AWA = apparent_wind_angle(s);
+    if (restart_factor == kNoRestart) return;
+    if (ev.status != 0) report_no_solution(ctx);
+    if (same_trims(s.progress.trims, ctx.locals.trims_as_read)) return;
+    if (!wants_retry_from_trims_as_read(ctx)) return;
+    TrimVector& t = s.progress.trims;
+    const TrimVector& as_read = ctx.locals.trims_as_read;
+    t.X1 = as_read.X1;
+    t.X2 = as_read.X2;
+    t.X3 = as_read.X3;
+    t.X4 = as_read.X4;
+    set_default_trim(t, s.work.attitude.Phi, s.work.wind.AWA, s.work.wind.x1_max, t.x3_min, s.setup.rig.jib_profile);
+  }
+}
+
+void run_optimisation_dialogue(RunContext& ctx) {
+  RunState& s = ctx.state;
+  textio::Units& u = ctx.units;
+  warn_reynolds_range(u, s.setup.keel, s.setup.rudder, s.work.boat.V_boat / s.setup.constants.nu_water);
+
+  textio::write_list(u, kConsoleOutput);
+  textio::write_list(u, kConsoleOutput, "max. number of iterations to optimize the trim parameters,",
+                     "between 100 and 500 is recommended:");
+  int budget = read_budget(ctx, 0);
+  if (budget == 0) {
+    write_summary(ctx);
+    return;
+  }
+  textio::write_list(u, kConsoleOutput);
+  textio::write_fixed(u, kConsoleOutput, "(A22,F7.1,A8)", " apparent wind angle =", awa_degrees(ctx), " degrees");
+
+  while (budget != 0) {
+    textio::write_list(u, kConsoleOutput);
+    const double pass_start = platform::monotonic_seconds();
+    run_pass(ctx, budget);
+    write_summary(ctx);
+    const double minutes = (platform::monotonic_seconds() - pass_start) / 60.0;
+    textio::write_fixed(u, kConsoleOutput, "(A15,F7.2,A8)", " execution time", minutes, " minutes");
+    textio::write_list(u, kConsoleOutput);
+    textio::write_list(u, kConsoleOutput, " Do you want to continue the iterations?",
+                       " If YES, type the additional number of iterations, if NO, type 0");
+    budget = read_budget(ctx, budget);
+    if (budget < 0) budget = 0;
+  }
+}
+
+}  // namespace brevanto

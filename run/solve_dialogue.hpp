@@ -1,0 +1,35 @@
+// The part of the run that talks to the user about the solution: the first
+// solve with its restart cascade and the retry question, the optimisation
+// passes with their budgets, bounds and summaries.
+//
+// solve_starting_trims(ctx): evaluates the starting trims through
+// ctx.trim_objective; on failure retries silently with the starting heel,
+// leeway and speed scaled by 0.9 (not after a rig-clearance failure), then
+// with the trims scaled by 1.1 ("restart with larger initial values"), then
+// by 0.864 ("restart with smaller initial values").  When every attempt
+// fails: "No solution for current initial values.", the likely apparent wind
+// angle, and FatalError::fatal_path.  After a restart that scaled the trims,
+// asks whether to retry from the trims as read (a "Y" or "y" answer runs the
+// cascade again from the learned induced velocities).  Leaves AWA set from
+// the solution.
+//
+// run_optimisation_dialogue(ctx): the Reynolds-number warnings, the budget
+// question, the optimisation passes (bounds around the current trims, the
+// optimiser, the re-evaluation at its optimum, the summary, the elapsed time,
+// the question for a further budget).  An answer that is not an integer, or
+// a re-evaluation that fails, ends on the fatal path.  The end of console
+// input at a budget question is taken as 0.
+#pragma once
+
+#include "run/run_sequence.hpp"
+
+namespace brevanto {
+
+void solve_starting_trims(RunContext& ctx);
+void run_optimisation_dialogue(RunContext& ctx);
+
+// Apparent wind angle (rad) at the combined centre of effort of the sails for
+// the sailing state left by the last evaluation.
+double apparent_wind_angle(const RunState& state);
+
+}  // namespace brevanto
