@@ -271,6 +271,7 @@ TEST(CaseFileChecks, EachFaultHasItsMessageAndTakesTheFatalPath) {
       {"blank item line", false, {{12, ""}}, line_of(C + "12: item 5 (water_temperature) holds no value")},
       {"slash", false, {{38, "  / sheeting"}}, line_of(C + "38: item 18 (CAMDIS) holds no value")},
       {"null value", false, {{104, ", EX1_APP.TXT"}}, line_of(C + "104: item 51 (appendage_file) holds no value")},
+      {"null by repeat count", false, {{38, "1* sheeting"}}, line_of(C + "38: item 18 (CAMDIS) holds no value")},
       // Appendage file.
       {"appendage name not plain", false, {{104, "'EX1 APP.TXT'"}},
        line_of("appendage file name \"EX1 APP.TXT\" cannot be used in a file name")},
@@ -287,6 +288,8 @@ TEST(CaseFileChecks, EachFaultHasItsMessageAndTakesTheFatalPath) {
       {"rudder area factor 0", true, {{47, "0"}},
        line_of(A + "47: rudder section-area factor must be greater than 0")},
       {"blank rudder line", true, {{45, " "}}, line_of(A + "45: rudder tip thickness ratio holds no value")},
+      {"keel station of two nulls", true, {{12, "2*"}},
+       line_of(A + "12: keel station 2 (chord, t/c) must hold 2 values")},
   };
   for (const FaultCase& k : cases) {
     SCOPED_TRACE(k.what);

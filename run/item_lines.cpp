@@ -1,5 +1,7 @@
 #include "run/item_lines.hpp"
 
+#include <string>
+
 #include "textio/fatal_error.hpp"
 
 namespace brevanto {
@@ -27,6 +29,17 @@ int leading_value_count(std::string_view record) {
         ++i;
       }
     } else {
+      // A repeat count: r*value stands for r values, r* alone for r null values.
+      std::size_t digits_end = i;
+      while (digits_end < n && record[digits_end] >= '0' && record[digits_end] <= '9') ++digits_end;
+      if (digits_end > i && digits_end < n && record[digits_end] == '*') {
+        const std::size_t after = digits_end + 1;
+        if (after >= n || is_blank(record[after]) || record[after] == ',' || record[after] == '/') return count;
+        const std::string_view digits = record.substr(i, digits_end - i);
+        const int repeat = digits.size() > 6 ? 1000000 : std::stoi(std::string(digits));
+        count += repeat - 1;
+        i = after;
+      }
       while (i < n && !is_blank(record[i]) && record[i] != ',' && record[i] != '/') ++i;
     }
     ++count;

@@ -3,8 +3,8 @@
 // ItemLineReader reads the lines of one unit in order.  read_item takes the
 // first value(s) of the next line by the free-form rules of the record layer,
 // but first makes sure that line holds them: a blank line, a line that starts
-// with a slash or with a null value (a comma), or one with fewer values than
-// asked for, is refused with the console line
+// with a slash or with a null value (a comma, or r* without a value), or one
+// with fewer values than asked for, is refused with the console line
 //   <file>, line <n>: <what> holds no value
 // and FatalError::fatal_path, instead of taking the value from a later line.
 // A file that ends, or a value that cannot be read as its type, ends the run
@@ -24,7 +24,7 @@
 namespace brevanto {
 
 // Number of values at the front of a free-form record, before a slash or
-// the first null value.
+// the first null value; r*value counts as r values, r* alone as r nulls.
 int leading_value_count(std::string_view record);
 
 [[noreturn]] void refuse_input_value(textio::Units& units, std::string_view file, long line, std::string_view what,
