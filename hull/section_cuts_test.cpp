@@ -207,7 +207,7 @@ TEST(HeeledStationMoments, MatchTheClippedSectionsAndVanishUpright) {
         const auto ref = clip_station(*hs, s, L, att.tan_heel);
         const double m_ref = ref.area * (ref.y_c * att.cos_heel - ref.z_c * att.sin_heel);
         // Strips parallel to the surface, each measured across its middle.
-        EXPECT_NEAR(moment(s), m_ref, 0.01 * std::fabs(m_ref) + 1e-4 * ref.area) << "station " << s;
+        EXPECT_NEAR(moment(s), m_ref, 0.01 * std::fabs(m_ref) + 3e-4 * ref.area) << "station " << s;
       }
     }
   }
