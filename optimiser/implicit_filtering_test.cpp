@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -284,6 +285,40 @@ TEST(ImplicitFiltering, AZeroDirectionEndsTheScale) {
   EXPECT_EQ(r.state.n_evaluations, 7);
   EXPECT_EQ(r.x, box({0.0, 1.0}));
   EXPECT_EQ(r.f, 0.04);
+}
+
+TEST(ImplicitFiltering, AFailedLineSearchIsOverruledByABetterStencilPoint) {
+  // One variable on [0, 1], one scale h = 0.1, start 0.5 (value 0).  The
+  // stencil finds 0.4 better (-1) and 0.6 worse (1); every other point is
+  // worse still (2), so the line search fails.  With jumps after every line
+  // search the iterate moves to 0.4 and the search goes on there with a new
+  // stencil (0.3 and 0.5); with jumps only after a scale the scale simply
+  // ends, and 0.4 is taken then, without a stencil around it.
+  for (int jumps : {3, 2}) {
+    OptimiserRun r;
+    r.params = trim_optimiser_parameters(1.0, 100);
+    r.params.n = 1;
+    r.params.minh = 0.1;
+    r.params.option(2) = jumps;
+    r.l = box({0.0});
+    r.u = box({1.0});
+    r.x = box({0.5});
+    r.objective = [](const Box& x) {
+      if (x(1) == 0.5) return TrialOutcome{0.0, 0};
+      if (x(1) == 0.4) return TrialOutcome{-1.0, 0};
+      if (x(1) == 0.6) return TrialOutcome{1.0, 0};
+      return TrialOutcome{2.0, 0};
+    };
+    r.run();
+    EXPECT_EQ(r.x(1), 0.4) << "jumps " << jumps;
+    EXPECT_EQ(r.f, -1.0) << "jumps " << jumps;
+    const bool stencil_at_best = std::any_of(r.evaluations.begin(), r.evaluations.end(),
+                                             [](const auto& e) { return std::fabs(e.x(1) - 0.3) < 1e-12; });
+    EXPECT_EQ(stencil_at_best, jumps == 3) << "jumps " << jumps;
+    if (jumps == 3) {
+      EXPECT_EQ(r.evaluations.back().x(1), 0.5);
+    }
+  }
 }
 
 }  // namespace
