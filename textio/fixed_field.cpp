@@ -227,9 +227,14 @@ std::string edit_fixed(double x, int w, int d, bool plus) {
   if (!std::isfinite(x)) return stars(w);
   std::string body = print_double("%.*f", d, std::fabs(x));
   if (d == 0) body += '.';
-  std::string s = sign_of(x, plus) + body;
-  if (static_cast<int>(s.size()) > w && body.size() > 1 && body[0] == '0' && body[1] == '.')
-    s = sign_of(x, plus) + body.substr(1);
+  // The value shown is the rounded one: a negative value that rounds to zero
+  // is written as zero, without a sign.
+  const bool rounds_to_zero = body.find_first_of("123456789") == std::string::npos;
+  const std::string sign = sign_of(rounds_to_zero ? 0.0 : x, plus);
+  std::string s = sign + body;
+  // The 0 before the point goes when the field has no room for it, unless it
+  // is the only digit.
+  if (static_cast<int>(s.size()) > w && d > 0 && body[0] == '0' && body[1] == '.') s = sign + body.substr(1);
   return fit(s, w);
 }
 
@@ -274,8 +279,8 @@ std::string edit_general(double x, int w, int d, int e, bool plus) {
   if (!std::isfinite(x)) return stars(w);
   const int n = e > 0 ? e + 2 : 4;
   const std::string blanks(static_cast<std::size_t>(n), ' ');
-  if (w - n <= 0) return edit_exponent(x, w, d, e, plus);
-  if (x == 0.0) return edit_fixed(x, w - n, d - 1, plus) + blanks;
+  // Zero lies outside 0.1 <= |x| < 10^d: exponent form.
+  if (w - n <= 0 || x == 0.0) return edit_exponent(x, w, d, e, plus);
   const std::string printed = print_double("%.*e", d - 1, std::fabs(x));
   const int k = std::atoi(printed.c_str() + printed.find('e') + 1);  // rounded value in [10^k, 10^(k+1))
   if (k >= -1 && k <= d - 1) return edit_fixed(x, w - n, d - 1 - k, plus) + blanks;

@@ -10,12 +10,15 @@
 //   Iw     an int right-justified in w columns
 //   Fw.d   a double rounded to d decimals, right-justified in w columns; with
 //          d = 0 the whole number and a decimal point ("  35."); a 0 before
-//          the point only when the field has room for it
+//          the point only when the field has room for it (and never when
+//          it is the only digit); a value that rounds to zero has no sign
 //   Ew.d, Ew.dEe  a double as 0.ddddE+ee (d digits after the point, e exponent
 //          digits, 2 by default), the 0 before the point only when there is room
 //   Gw.d, Gw.dEe  fixed notation with d significant digits and e + 2 trailing
-//          blanks (4 without Ee) when 0.1 <= |x| < 10^d, else as Ew.dEe
-//   SP / SS  positive numbers carry / do not carry a plus sign from here on
+//          blanks (4 without Ee) when 0.1 <= |x| < 10^d, else (zero
+//          included) as Ew.dEe
+//   SP / SS  positive numbers and zero carry / do not carry a plus sign from
+//          here on
 //   Tn     the next field starts at column n;  TRn, nX: n columns to the right;
 //   TLn    n columns to the left
 //   'text' or "text"  a literal text (a doubled delimiter stands for one)

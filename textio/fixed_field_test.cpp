@@ -30,6 +30,11 @@ TEST(FixedFieldWrite, NumberFields) {
       {"(F8.4)", 0.0, "  0.0000"},
       {"(F9.7)", 1.5e-6, "0.0000015"},
       {"(F13.4)", -1234.56789, "   -1234.5679"},
+      {"(F7.1)", -0.04, "    0.0"},  // a value that rounds to zero carries no sign
+      {"(F13.4)", -4.0e-5, "       0.0000"},
+      {"(F4.0)", -0.3, "  0."},
+      {"(F2.0)", 0.3, "0."},
+      {"(F1.0)", 0.3, "*"},  // the point alone would show no digit
       {"(E13.4)", 1234.56, "   0.1235E+04"},
       {"(E10.4)", 1.0, "0.1000E+01"},
       {"(E10.4)", -1.0, "-.1000E+01"},
@@ -46,6 +51,8 @@ TEST(FixedFieldWrite, NumberFields) {
       {"(G10.3)", 999.7, " 0.100E+04"},  // rounds past 10^d
       {"(G10.3)", 0.0995, " 0.995E-01"},
       {"(G12.3E2)", 0.09996, "   0.100    "},  // 0.1 once rounded: fixed
+      {"(G10.3)", 0.0, " 0.000E+00"},          // zero lies below 0.1: exponent form
+      {"(G9.3E1)", 0.0, " 0.000E+0"},
   };
   for (const Case& c : cases) EXPECT_EQ(format_fixed(c.layout, c.x), c.record + "\n") << c.layout << " " << c.x;
   // Wide fields take every digit.
@@ -88,6 +95,7 @@ TEST(FixedFieldWrite, IntegersTextsPositionsAndSigns) {
   EXPECT_EQ(format_fixed("(SP,E16.10,A1,SP,E16.10,A1,SP,E16.10)", 1.5, ",", -0.25, ",", 10.5),
             "+.1500000000E+01,-.2500000000E+00,+.1050000000E+02\n");
   EXPECT_EQ(format_fixed("(SP,E16.10)", 0.0), "+.0000000000E+00\n");
+  EXPECT_EQ(format_fixed("(SP,F5.1,F5.1)", -0.04, -0.26), " +0.0 -0.3\n");
 }
 
 TEST(FixedFieldWrite, RecordsRepeatsAndRunningOutOfItems) {
