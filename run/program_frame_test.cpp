@@ -4,6 +4,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "testing/temp_folder.hpp"
 #include "textio/fatal_error.hpp"
@@ -29,15 +30,39 @@ struct Frame {
   RunState state;
 };
 
-TEST(ProgramFrame, BannerCaseIdentifierAndRegularEnd) {
-  Frame f("EX1\n\nnot read\n");
-  f.state.setup.constants.eps = 0.0;
-  f.state.setup.constants.gravity = 0.0;
-  run_main_program(f.state, f.units);
-  EXPECT_EQ(f.out.str(), std::string(kBanner) + " press Enter to quit\n");
-  EXPECT_EQ(f.state.setup.constants.eps, 8.881784197001252e-16);  // 2^-50
-  EXPECT_EQ(f.state.setup.constants.gravity, 9.8055);
-  // The final wait took exactly one line.
+TEST(ProgramFrame, BannerThenTheCaseFileOfTheTypedIdentifier) {
+  // No case file exists, so the run sequence stops on the fatal path right
+  // after opening it; the name it opened shows how the identifier was taken.
+  struct Case {
+    std::string typed;
+    std::string case_file;
+  };
+  const std::vector<Case> cases = {
+      {"EX1", "unit 2, file INPUT/BRV_EX1_IN.TXT"},
+      {"AB", "unit 2, file INPUT/BRV_AB _IN.TXT"},  // padded with a blank, kept in the name
+      {"ABCD", "unit 2, file INPUT/BRV_ABC_IN.TXT"},
+  };
+  for (const Case& c : cases) {
+    Frame f(c.typed + "\n");
+    f.state.setup.constants.eps = 0.0;
+    f.state.setup.constants.gravity = 0.0;
+    try {
+      run_main_program(f.state, f.units);
+      ADD_FAILURE() << "no case file, yet no fatal path";
+    } catch (const FatalError& e) {
+      EXPECT_EQ(e.kind(), FatalError::Kind::fatal_path) << e.what();
+    }
+    EXPECT_EQ(f.out.str().substr(0, std::string(kBanner).size()), kBanner) << c.typed;
+    EXPECT_EQ(f.units.describe(2), c.case_file) << c.typed;
+    EXPECT_EQ(f.state.setup.constants.eps, 8.881784197001252e-16);  // 2^-50
+    EXPECT_EQ(f.state.setup.constants.gravity, 9.8055);
+  }
+}
+
+TEST(ProgramFrame, TheRegularEndWaitsForOneLine) {
+  Frame f("\nnot read\n");
+  end_regularly(f.units);
+  EXPECT_EQ(f.out.str(), " press Enter to quit\n");
   std::string rest;
   std::getline(f.in, rest);
   EXPECT_EQ(rest, "not read");
