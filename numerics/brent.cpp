@@ -19,16 +19,8 @@ SearchStatus spline_extremum(int n, const double* x, const double* coef, const d
   const double fa = slope_at(a);
   const double fb = slope_at(b);
   const BrentRule rule{0.5 * tol, eps, 0.0, 1000};
-  switch (brent_search(a, fa, b, fb, slope_at, rule, xr)) {
-    case BrentOutcome::converged:
-      (void)slope_at(xr);
-      return SearchStatus::ok;
-    case BrentOutcome::not_bracketed:
-      return SearchStatus::not_bracketed;
-    case BrentOutcome::iteration_limit:
-      break;
-  }
-  return SearchStatus::iteration_limit;
+  const BrentOutcome outcome = brent_search(a, fa, b, fb, slope_at, rule, xr);
+  return detail::search_status(outcome, SearchStatus::not_bracketed, xr, slope_at);
 }
 
 }  // namespace
@@ -56,31 +48,17 @@ SearchStatus find_spline_zero(double a, double b, const double* x, const double*
   const double fa = value_at(a);
   const double fb = value_at(b);
   const BrentRule rule{5e-12, eps, 0.0, 1000};
-  switch (brent_search(a, fa, b, fb, value_at, rule, xr)) {
-    case BrentOutcome::converged:
-      (void)value_at(xr);
-      return SearchStatus::ok;
-    case BrentOutcome::not_bracketed:
-      return SearchStatus::zero_not_bracketed;
-    case BrentOutcome::iteration_limit:
-      break;
-  }
-  return SearchStatus::iteration_limit;
+  const BrentOutcome outcome = brent_search(a, fa, b, fb, value_at, rule, xr);
+  return detail::search_status(outcome, SearchStatus::zero_not_bracketed, xr, value_at);
 }
 
 SearchStatus find_cubic_root(double x1, double x2, double c3, double c2, double c1, double c0, double w, double tol,
                              double eps, double& xr) {
   auto cubic = [&](double v) { return ((c3 * v + c2) * v + c1 - w) * v + c0; };
   const BrentRule rule{0.5 * tol, eps, 2.0 * eps, 100};
-  switch (brent_search(x1, cubic(x1), x2, cubic(x2), cubic, rule, xr)) {
-    case BrentOutcome::converged:
-      return SearchStatus::ok;
-    case BrentOutcome::not_bracketed:
-      return SearchStatus::not_bracketed;
-    case BrentOutcome::iteration_limit:
-      break;
-  }
-  return SearchStatus::iteration_limit;
+  auto nothing_to_settle = [](double) { return 0.0; };
+  const BrentOutcome outcome = brent_search(x1, cubic(x1), x2, cubic(x2), cubic, rule, xr);
+  return detail::search_status(outcome, SearchStatus::not_bracketed, xr, nothing_to_settle);
 }
 
 }  // namespace brevanto

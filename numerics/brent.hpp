@@ -10,7 +10,9 @@
 // Outcome of the core:
 //   converged       the bracket half-width fell to tol1 or f(b) passed the
 //                   zero test; xr is the root estimate b.
-//   not_bracketed   fa*fb > 0 (strictly); xr = b, nothing else evaluated.
+//   not_bracketed   fa*fb > 0 (strictly) and fb does not pass the zero test
+//                   (when it does, b is the root: converged); xr = b,
+//                   nothing else evaluated.
 //   iteration_limit `limit` new evaluations after the two ends without
 //                   convergence; xr holds the last estimate.
 // A zero at either end counts as bracketed and converges at once.  A jump
@@ -35,7 +37,11 @@ struct BrentRule {
 template <class F>
 BrentOutcome brent_search(double a, double fa, double b, double fb, F&& f, const BrentRule& rule, double& xr) {
   xr = b;
-  if ((fa > 0.0 && fb > 0.0) || (fa < 0.0 && fb < 0.0)) return BrentOutcome::not_bracketed;
+  if ((fa > 0.0 && fb > 0.0) || (fa < 0.0 && fb < 0.0)) {
+    // b may already pass the zero test with a rounding residue of the sign
+    // of f(a): then it is the root, not a failed bracket.
+    return std::fabs(fb) < rule.zero_band ? BrentOutcome::converged : BrentOutcome::not_bracketed;
+  }
   double c = b;
   double fc = fb;
   double d = 0.0;
@@ -109,6 +115,25 @@ enum class [[nodiscard]] SearchStatus : int {
   iteration_limit = 3,
 };
 
+namespace detail {
+// Status of a search from the outcome of the core.  On convergence settle
+// runs once more at the root, so that what it leaves behind (a spline value,
+// an interval index, a leech point) belongs to the root.
+template <class Settle>
+SearchStatus search_status(BrentOutcome outcome, SearchStatus when_not_bracketed, double xr, Settle&& settle) {
+  switch (outcome) {
+    case BrentOutcome::converged:
+      (void)settle(xr);
+      return SearchStatus::ok;
+    case BrentOutcome::not_bracketed:
+      return when_not_bracketed;
+    case BrentOutcome::iteration_limit:
+      break;
+  }
+  return SearchStatus::iteration_limit;
+}
+}  // namespace detail
+
 // Abscissa xr in [x_1, x_n] where the slope of the rational spline (n knots,
 // coef, tens as made by the set-up) vanishes, and the spline value yr there.
 // Limit 1000 evaluations, tol1 = 0.5*tol + 2*eps*|b|, zero test f = 0.
@@ -156,16 +181,8 @@ SearchStatus find_jib_section_root(double a, double b, double tol, double eps, D
   }
   const double fb = dist(b);
   const BrentRule rule{0.5 * tol, eps, 2.0 * eps, 100};
-  switch (brent_search(a, fa, b, fb, dist, rule, xr)) {
-    case BrentOutcome::converged:
-      (void)dist(xr);
-      return SearchStatus::ok;
-    case BrentOutcome::not_bracketed:
-      return SearchStatus::not_bracketed;
-    case BrentOutcome::iteration_limit:
-      break;
-  }
-  return SearchStatus::iteration_limit;
+  const BrentOutcome outcome = brent_search(a, fa, b, fb, dist, rule, xr);
+  return detail::search_status(outcome, SearchStatus::not_bracketed, xr, dist);
 }
 
 }  // namespace brevanto

@@ -117,6 +117,16 @@ TEST(CubicRoot, RootInsideAtEndAndNotBracketed) {
   ASSERT_EQ(find_cubic_root(0.0, 2.0, 1.0, 0.0, -5.0, 6.0, 2.0, 1e-5, kEps, xr), SearchStatus::ok);
   EXPECT_EQ(xr, 2.0);  // the root at x2 ends the search at once
   EXPECT_EQ(find_cubic_root(1.2, 1.8, 1.0, 0.0, -5.0, 6.0, 2.0, 1e-5, kEps, xr), SearchStatus::not_bracketed);
+
+  // x^3 - 2 with x2 the double just below the cube root of 2: the value there
+  // is a rounding residue of the same sign as at x1 = 0, inside the zero
+  // test, so x2 is the root and not a failed bracket.
+  const double below_root = std::nextafter(std::cbrt(2.0), 0.0);
+  const double residue = below_root * below_root * below_root - 2.0;
+  ASSERT_LT(residue, 0.0);
+  ASSERT_LT(std::fabs(residue), 2.0 * kEps);
+  ASSERT_EQ(find_cubic_root(0.0, below_root, 1.0, 0.0, 0.0, -2.0, 0.0, 1e-5, kEps, xr), SearchStatus::ok);
+  EXPECT_EQ(xr, below_root);
 }
 
 TEST(JibSectionRoot, EarlyExitReturnsTheBracketEnd) {
@@ -139,6 +149,16 @@ TEST(JibSectionRoot, EarlyExitReturnsTheBracketEnd) {
   EXPECT_EQ(last_height, xr);  // the side effect belongs to the root
 
   EXPECT_EQ(find_jib_section_root(4.0, 8.0, 1e-5, kEps, dist, xr), SearchStatus::not_bracketed);
+
+  // The plane meets the leech at the lower end b up to rounding, the residue
+  // having the sign of f(a): b is the root.
+  auto at_lower_end = [&](double z) {
+    last_height = z;
+    return 0.5 * (8.0 - z) + 1e-17;
+  };
+  ASSERT_EQ(find_jib_section_root(1.0, 8.0, 1e-5, kEps, at_lower_end, xr), SearchStatus::ok);
+  EXPECT_EQ(xr, 8.0);
+  EXPECT_EQ(last_height, 8.0);
 }
 
 }  // namespace
