@@ -194,7 +194,9 @@ double pass_type0(double f, double c, double a, double tc) {
 
 // Up to 10 degrees one pass at the angle itself.  Beyond, passes at 10 and 9
 // degrees with CL^2 scaled down to keep CL/alpha, and a linear extrapolation
-// in CL^2 from those two points.
+// in CL^2 from those two points.  Where the 10-degree pass lies below the
+// 9-degree one (high lift at low Reynolds number) the extrapolation runs
+// downhill and can cross zero; like each pass it is held at zero there.
 double section_drag(double (*pass)(double, double, double, double), double f, double cl2, double tc,
                     double alpha_deg) {
   if (alpha_deg <= 10.0) return pass(f, cl2, alpha_deg, tc);
@@ -202,7 +204,7 @@ double section_drag(double (*pass)(double, double, double, double), double f, do
   const double c1 = cl2 * (ratio * ratio);
   const double cd1 = pass(f, c1, 10.0, tc);
   const double cd2 = pass(f, 0.81 * c1, 9.0, tc);
-  return cd1 + (cl2 - c1) * (cd1 - cd2) / 0.19;
+  return std::max(cd1 + (cl2 - c1) * (cd1 - cd2) / 0.19, 0.0);
 }
 
 }  // namespace

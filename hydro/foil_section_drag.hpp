@@ -15,7 +15,8 @@
 // FoilDragThicknessTables at the pass angle; each pass is floored at zero.  Above 10
 // degrees the fit is entered at 10 degrees with CL^2 scaled by (10/alpha)^2,
 // again at 9 degrees with a further factor 0.81, and the drag is extrapolated
-// linearly in CL^2 from those two points (not clipped).
+// linearly in CL^2 from those two points, held at zero where that
+// extrapolation would go below it.
 //
 // Reynolds numbers outside the fitted range (1.6e5 or, for code 0, 1.2e5 up
 // to 7e7) are not extrapolated: the end fits, end table rows and the

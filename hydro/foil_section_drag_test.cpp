@@ -215,6 +215,34 @@ TEST(SectionDrag, FlooredAtZero) {
   EXPECT_EQ(drag(63, std::pow(10.0, 5.99), 1.9, 0.15, 5.0), 0.0);
 }
 
+// Above 10 degrees the extrapolation in CL^2 runs downhill wherever the
+// 10-degree pass lies below the 9-degree one; on a 12 % section carrying lift
+// up to its CLmax (0.95 * 1.60) that happens inside the fitted Reynolds range.
+// A profile drag below zero would push the boat: it is held at zero.
+TEST(SectionDrag, AboveTenDegreesNeverBelowZero) {
+  const struct {
+    int code;
+    double re, cl, alpha;
+  } downhill[] = {{64, 4.79e5, 1.5, 11.25}, {63, 1e6, 1.5, 11.0}, {0, 2.29e5, 1.5, 11.5}};
+  for (const auto& d : downhill) {
+    const double c1 = d.cl * d.cl * (10.0 / d.alpha) * (10.0 / d.alpha);
+    const double cd1 = drag(d.code, d.re, c1, 0.12, 10.0);
+    const double cd2 = drag(d.code, d.re, 0.81 * c1, 0.12, 9.0);
+    ASSERT_LT(cd1 + (d.cl * d.cl - c1) * (cd1 - cd2) / 0.19, 0.0) << "code " << d.code;
+    EXPECT_EQ(drag(d.code, d.re, d.cl * d.cl, 0.12, d.alpha), 0.0) << "code " << d.code;
+  }
+  for (int code : kCodes) {
+    for (double f = 5.1; f <= 7.85; f += 0.05) {
+      for (double cl = 0.0; cl <= 1.52; cl += 0.04) {
+        for (double alpha = 10.25; alpha <= 25.0; alpha += 0.75) {
+          EXPECT_GE(drag(code, std::pow(10.0, f), cl * cl, 0.12, alpha), 0.0)
+              << "code " << code << " log10 Re " << f << " CL " << cl << " alpha " << alpha;
+        }
+      }
+    }
+  }
+}
+
 // Zero-lift drag of 12 % sections lies between the two-sided skin friction of
 // a fully laminar flat plate (Blasius, 2 * 1.328/sqrt(Re)) and that of a fully
 // turbulent one (Schlichting, 0.455/(log10 Re)^2.58) raised by Hoerner's
