@@ -38,10 +38,24 @@ std::vector<std::string> split_lines(const std::string& text) {
   return lines;
 }
 
-std::vector<std::string> words(const std::string& line) {
-  std::vector<std::string> out;
-  std::istringstream in(line);
-  for (std::string w; in >> w;) out.push_back(w);
+struct Word {
+  std::size_t begin;  // column of its first character
+  std::size_t end;    // column after its last character
+  std::string text;
+};
+
+std::vector<Word> words(const std::string& line) {
+  std::vector<Word> out;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    if (line[i] == ' ') {
+      ++i;
+      continue;
+    }
+    const std::size_t begin = i;
+    while (i < line.size() && line[i] != ' ') ++i;
+    out.push_back({begin, i, line.substr(begin, i - begin)});
+  }
   return out;
 }
 
@@ -60,10 +74,16 @@ std::string compare_texts(const std::string& expected, const std::string& actual
     const std::string el = i < e.size() ? e[i] : "<no line>";
     const std::string al = i < a.size() ? a[i] : "<no line>";
     if (el == al) continue;
+    // Same length, the same words in the same columns; a number may differ
+    // within the tolerance and then keeps its first or its last column.
     const auto ew = words(el), aw = words(al);
-    bool same = i < e.size() && i < a.size() && ew.size() == aw.size();
-    for (std::size_t k = 0; same && k < ew.size(); ++k)
-      same = ew[k] == aw[k] || close_numbers(ew[k], aw[k], tolerance);
+    bool same = i < e.size() && i < a.size() && el.size() == al.size() && ew.size() == aw.size();
+    for (std::size_t k = 0; same && k < ew.size(); ++k) {
+      const Word& x = ew[k];
+      const Word& y = aw[k];
+      same = x.begin == y.begin && x.text == y.text;
+      if (!same) same = (x.begin == y.begin || x.end == y.end) && close_numbers(x.text, y.text, tolerance);
+    }
     if (!same) return "line " + std::to_string(i + 1) + "\n  expected: [" + el + "]\n  actual:   [" + al + "]";
   }
   if (expected.empty() != actual.empty() || (expected.back() == '\n') != (actual.back() == '\n'))
@@ -145,6 +165,14 @@ TEST(EndToEndComparison, NumbersWithinTheToleranceAndTextExactly) {
   EXPECT_FALSE(compare_texts(" Phi =\n", " PHI =\n", 1e-6).empty());
   EXPECT_FALSE(compare_texts("a\n", "a\nb\n", 1e-6).empty());
   EXPECT_FALSE(compare_texts("a\n", "a", 1e-6).empty());
+  // The layout is part of the result: a lost leading blank column, a shifted
+  // field or a trailing blank is a difference even when the words agree.
+  EXPECT_FALSE(compare_texts(" press Enter to quit\n", "press Enter to quit\n", 1e-6).empty());
+  EXPECT_FALSE(compare_texts(" press Enter to quit\n", " press Enter to quit \n", 1e-6).empty());
+  EXPECT_FALSE(compare_texts(" V_boat  =   6.50000000000000\n", " V_boat  =  6.50000000000000 \n", 1e-6).empty());
+  EXPECT_FALSE(compare_texts(" x   1.5\n", " x 1.5000001\n", 1e-6).empty());
+  // A right-justified number that gains a digit within the tolerance keeps its last column.
+  EXPECT_TRUE(compare_texts("   1.00000000000000     \n", "  0.999999999999999     \n", 1e-6).empty());
 }
 
 }  // namespace
