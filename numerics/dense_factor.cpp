@@ -164,13 +164,9 @@ int factor_cholesky_pivoted(double* a, int ld, int p, double* work, int* jpvt, i
     }
     if (!(largest > 0.0)) return k - 1;
     if (k != l_max) {
-      for (int i = 1; i < k; ++i) {
-        const double t = el(a, ld, i, k);
-        el(a, ld, i, k) = el(a, ld, i, l_max);
-        el(a, ld, i, l_max) = t;
-      }
-      el(a, ld, l_max, l_max) = el(a, ld, k, k);
-      el(a, ld, k, k) = largest;
+      // Bring the pivot column to position k: a symmetric exchange of rows
+      // and columns k and l_max, made whole before this step uses them.
+      swap_upper(a, ld, p, k, l_max);
       const int t = jpvt[l_max - 1];
       jpvt[l_max - 1] = jpvt[k - 1];
       jpvt[k - 1] = t;
@@ -178,17 +174,6 @@ int factor_cholesky_pivoted(double* a, int ld, int p, double* work, int* jpvt, i
     work[k - 1] = std::sqrt(el(a, ld, k, k));
     el(a, ld, k, k) = work[k - 1];
     for (int j = k + 1; j <= p; ++j) {
-      if (k != l_max) {
-        if (j < l_max) {
-          const double t = el(a, ld, k, j);
-          el(a, ld, k, j) = el(a, ld, j, l_max);
-          el(a, ld, j, l_max) = t;
-        } else if (j != l_max) {
-          const double t = el(a, ld, k, j);
-          el(a, ld, k, j) = el(a, ld, l_max, j);
-          el(a, ld, l_max, j) = t;
-        }
-      }
       el(a, ld, k, j) /= work[k - 1];
       work[j - 1] = el(a, ld, k, j);
       const double t = -el(a, ld, k, j);

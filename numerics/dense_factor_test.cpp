@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -131,6 +132,37 @@ TEST(Cholesky, PivotingPicksLargestFreeDiagonalAndHonoursFixedColumns) {
       double sum = 0.0;
       for (int k = 1; k <= i; ++k) sum += el(a, 4, k, i) * el(a, 4, k, j);
       EXPECT_NEAR(sum, orig(jpvt[i - 1], jpvt[j - 1]), 1e-13) << i << "," << j;
+    }
+}
+
+TEST(Cholesky, FullDiagonalPivotingGivesNonIncreasingPivots) {
+  // Every column free: each step takes the largest remaining diagonal of the
+  // reduced matrix, so the diagonal of R never grows, and R^T R = P^T A P.
+  const int n = 5;
+  const double b[5][5] = {{1, 0.2, 0, 0.5, 0}, {0, 1, 0.3, 0, 0.1}, {0.4, 0, 1, 0.2, 0}, {0, 0.6, 0, 1, 0.3}, {0.2, 0, 0.1, 0, 1}};
+  const double weight[5] = {0.5, 3.0, 1.0, 2.5, 1.5};
+  // A = B^T W B + 0.1 I, symmetric positive definite, stored in the upper triangle.
+  auto entry = [&](int i, int j) {
+    double sum = i == j ? 0.1 : 0.0;
+    for (int k = 0; k < n; ++k) sum += b[k][i - 1] * weight[k] * b[k][j - 1];
+    return sum;
+  };
+  std::vector<double> a(n * n, -777.0);
+  for (int j = 1; j <= n; ++j)
+    for (int i = 1; i <= j; ++i) el(a, n, i, j) = entry(i, j);
+  std::array<double, 5> work{};
+  std::array<int, 5> jpvt{};
+  ASSERT_EQ(factor_cholesky_pivoted(a.data(), n, n, work.data(), jpvt.data(), 1), n);
+  std::array<int, 5> sorted = jpvt;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(sorted, (std::array<int, 5>{1, 2, 3, 4, 5}));
+  EXPECT_NE(jpvt, sorted);  // the fixture does pivot
+  for (int k = 2; k <= n; ++k) EXPECT_LE(el(a, n, k, k), el(a, n, k - 1, k - 1) * (1 + 1e-15));
+  for (int i = 1; i <= n; ++i)
+    for (int j = i; j <= n; ++j) {
+      double sum = 0.0;
+      for (int k = 1; k <= i; ++k) sum += el(a, n, k, i) * el(a, n, k, j);
+      EXPECT_NEAR(sum, entry(jpvt[i - 1], jpvt[j - 1]), 1e-13) << i << "," << j;
     }
 }
 
