@@ -97,9 +97,16 @@ void read_appendage_file(textio::Units& units, const textio::FixedText<12>& name
   in.read_item("bulb length", bulb.bulb_length);
   in.skip_line();
   in.read_item("bulb first cross dimension", bulb.bulb_dim1);
+  const long bulb_dim1_line = in.line();
   in.skip_line();
   in.read_item("bulb second cross dimension", bulb.bulb_dim2);
   if (bulb.bulb_length <= 0.0) bulb.bulb_present = false;
+  // A bulb of negative thickness would give a negative volume and a negative
+  // diameter-to-length ratio, which the bulb drag raises to the power 1.5.
+  if (bulb.bulb_present) {
+    if (bulb.bulb_dim1 < 0.0) in.refuse(bulb_dim1_line, "bulb first cross dimension", "must not be negative");
+    if (bulb.bulb_dim2 < 0.0) in.refuse(in.line(), "bulb second cross dimension", "must not be negative");
+  }
   in.skip_line();
   in.skip_line();
   in.read_item("DYRUD", rudder.DYRUD);
@@ -110,6 +117,7 @@ void read_appendage_file(textio::Units& units, const textio::FixedText<12>& name
   in.skip_line();
   in.read_item("rudder span", rudder.rudder_value3);
   rudder.rudder_value3 *= scale;
+  const long span_line = in.line();
   in.skip_line();
   in.read_item("rudder centre of gravity", rudder.rudder_value4);
   rudder.rudder_value4 *= scale;
@@ -139,6 +147,7 @@ void read_appendage_file(textio::Units& units, const textio::FixedText<12>& name
     textio::write_list(units, textio::kConsoleOutput, "RSTYPE =", keel.RSTYPE, "for rudder not allowed");
     throw FatalError::fatal_path("RSTYPE");
   }
+  require_positive(in, span_line, "rudder span", rudder.rudder_value3);
   require_positive(in, root_line, "rudder root chord", rudder.rudder_chord_root);
   require_positive(in, tip_line, "rudder tip chord", rudder.rudder_chord_tip);
   require_positive(in, rudder_factor_line, "rudder section-area factor", rudder.rudder_section_factor);

@@ -103,7 +103,7 @@ TEST(AppendageFile, BulbPresenceAndRoundBulb) {
   for (const char* length : {"0", "-1.0"}) {
     SCOPED_TRACE(length);
     CaseBlocks b;
-    ASSERT_EQ(read_with_appendage_edits(b, {{22, length}}).ending, Ending::regular);
+    ASSERT_EQ(read_with_appendage_edits(b, {{22, length}, {24, "-0.44"}}).ending, Ending::regular);
     EXPECT_FALSE(b.bulb.bulb_present);
     EXPECT_EQ(b.bulb.bulb_dim1, 0.0);
     EXPECT_EQ(b.bulb.bulb_dim2, 0.0);
