@@ -166,6 +166,26 @@ TEST(LineSearch, QuadraticCutLandsOnTheMinimumOfAParabola) {
   EXPECT_EQ(t.points.size(), 2u);
 }
 
+TEST(LineSearch, CubicCutLandsOnTheMinimumOfACubic) {
+  // phi(lambda) = -2 lambda^3 + 3 lambda^2 - lambda along d = 1 from z = 0
+  // (slope -1).  The full step and the quadratic cut to 0.5 both give 0 and
+  // fail; the cubic through f(0), f'(0), f(1) and f(0.5) is phi itself, so the
+  // second cut lands on its minimiser (3 - sqrt 3)/6, where phi = -sqrt 3/18.
+  auto f = [](const Box& z) {
+    const double t = z(1);
+    return TrialOutcome{-2.0 * t * t * t + 3.0 * t * t - t, 0};
+  };
+  UnitBoxCall t(1, f);
+  OptimiserCall call = t.call();
+  const LineSearchResult r = search_projected_line(call, box({0.0}), 0.0, box({-1.0}), box({1.0}), 1e-5, 12);
+  ASSERT_EQ(t.points.size(), 3u);
+  EXPECT_EQ(t.points[0](1), 1.0);
+  EXPECT_EQ(t.points[1](1), 0.5);
+  EXPECT_NEAR(t.points[2](1), (3.0 - std::sqrt(3.0)) / 6.0, 1e-15);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NEAR(r.ft, -std::sqrt(3.0) / 18.0, 1e-15);
+}
+
 TEST(LineSearch, AStepThatLeavesTheBoxIsHalvedFirst) {
   // From 0.5 along 0.8 the full step leaves the box: the trial is projected
   // onto the face, then lambda is halved (0.5 + 0.4 = 0.9), not interpolated.
