@@ -1,5 +1,6 @@
 #include "sails/polar_tables.hpp"
 
+#include <cstddef>
 #include <cstdio>
 
 #include "numerics/rational_spline.hpp"
@@ -38,6 +39,21 @@ void put_curve(Table& table, int curve, const double (&values)[kPolarHeadsailNod
   for (int n = 1; n <= kPolarHeadsailNodes; ++n) table(n, curve) = values[n - 1];
 }
 
+// The records of one headsail family into its node tables and zero-lift
+// table; curve_of gives the column of grid point (camber node, Reynolds node).
+template <std::size_t Count, class Table, class ZeroLift>
+void load_headsail_family(const PolarHeadsailRecord (&records)[Count], int (*curve_of)(int, int), Table& angle0,
+                          Table& angle, Table& lift, Table& drag, ZeroLift& zero_lift) {
+  for (const PolarHeadsailRecord& r : records) {
+    const int curve = curve_of(r.b, r.a);
+    zero_lift(r.b, r.a) = r.zero_lift;
+    put_curve(angle0, curve, r.angle0);
+    put_curve(angle, curve, r.angle);
+    put_curve(lift, curve, r.lift);
+    put_curve(drag, curve, r.drag);
+  }
+}
+
 }  // namespace
 
 void load_builtin_polar_tables(PolarFamilyA& a, PolarFamilyB& b, PolarFamilyC& c, PolarFamilyD& d) {
@@ -59,30 +75,12 @@ void load_builtin_polar_tables(PolarFamilyA& a, PolarFamilyB& b, PolarFamilyC& c
       a.polar_a_aux(n, curve) = r.camber[n - 1];
     }
   }
-  for (const PolarHeadsailRecord& r : kPolarBRecords) {
-    const int curve = polar_b_curve(r.b, r.a);
-    b.polar_b_zero_lift(r.b, r.a) = r.zero_lift;
-    put_curve(b.polar_b_angle0, curve, r.angle0);
-    put_curve(b.polar_b_angle, curve, r.angle);
-    put_curve(b.polar_b_lift, curve, r.lift);
-    put_curve(b.polar_b_drag, curve, r.drag);
-  }
-  for (const PolarHeadsailRecord& r : kPolarCRecords) {
-    const int curve = polar_c_curve(r.b, r.a);
-    c.polar_c_zero_lift(r.b, r.a) = r.zero_lift;
-    put_curve(c.polar_c_angle0, curve, r.angle0);
-    put_curve(c.polar_c_angle, curve, r.angle);
-    put_curve(c.polar_c_lift, curve, r.lift);
-    put_curve(c.polar_c_drag, curve, r.drag);
-  }
-  for (const PolarHeadsailRecord& r : kPolarDRecords) {
-    const int curve = polar_d_curve(r.b, r.a);
-    d.polar_d_zero_lift(r.b, r.a) = r.zero_lift;
-    put_curve(d.polar_d_angle0, curve, r.angle0);
-    put_curve(d.polar_d_angle, curve, r.angle);
-    put_curve(d.polar_d_lift, curve, r.lift);
-    put_curve(d.polar_d_drag, curve, r.drag);
-  }
+  load_headsail_family(kPolarBRecords, polar_b_curve, b.polar_b_angle0, b.polar_b_angle, b.polar_b_lift,
+                       b.polar_b_drag, b.polar_b_zero_lift);
+  load_headsail_family(kPolarCRecords, polar_c_curve, c.polar_c_angle0, c.polar_c_angle, c.polar_c_lift,
+                       c.polar_c_drag, c.polar_c_zero_lift);
+  load_headsail_family(kPolarDRecords, polar_d_curve, d.polar_d_angle0, d.polar_d_angle, d.polar_d_lift,
+                       d.polar_d_drag, d.polar_d_zero_lift);
 }
 
 namespace {
@@ -98,6 +96,30 @@ void setup_curve(const double* x, const double* y, PolarSplineSet<N, Curves>& se
                   "built-in sail polar family %s, %s: the spline set-up of the %s curve failed with status %d",
                   family, grid_point, what, static_cast<int>(st));
     throw FatalError::input_abort(msg);
+  }
+}
+
+// The set-ups of every curve of one headsail family, Reynolds node outer and
+// camber node inner: lift and drag over the geometric angle, then lift and
+// (where the family has that set) drag over the angle above zero lift.
+template <class Table, class Set>
+void setup_headsail_family(const char* family, int n_reynolds, int n_camber, int (*curve_of)(int, int),
+                           const Table& angle, const Table& angle0, const Table& lift, const Table& drag,
+                           Set& lift_geometric, Set& drag_geometric, Set& lift_above_zero, Set* drag_above_zero) {
+  char where[96];
+  for (int r = 1; r <= n_reynolds; ++r) {
+    for (int cb = 1; cb <= n_camber; ++cb) {
+      const int n = curve_of(cb, r);
+      std::snprintf(where, sizeof where, "camber node %d, Reynolds node %d", cb, r);
+      setup_curve(angle.column(n), lift.column(n), lift_geometric, n, family, where, "(geometric angle, lift)");
+      setup_curve(angle.column(n), drag.column(n), drag_geometric, n, family, where, "(geometric angle, drag)");
+      setup_curve(angle0.column(n), lift.column(n), lift_above_zero, n, family, where,
+                  "(angle above zero lift, lift)");
+      if (drag_above_zero != nullptr) {
+        setup_curve(angle0.column(n), drag.column(n), *drag_above_zero, n, family, where,
+                    "(angle above zero lift, drag)");
+      }
+    }
   }
 }
 
@@ -117,49 +139,16 @@ void setup_polar_splines(const PolarFamilyA& a, PolarFamilyACoef& coef, PolarFam
       }
     }
   }
-  for (int r = 1; r <= kPolarBReynolds; ++r) {
-    for (int cb = 1; cb <= kPolarBCambers; ++cb) {
-      const int n = polar_b_curve(cb, r);
-      std::snprintf(where, sizeof where, "camber node %d, Reynolds node %d", cb, r);
-      auto& s = b.polar_b_splines;
-      setup_curve(b.polar_b_angle.column(n), b.polar_b_lift.column(n), s.lift, n, "B", where,
-                  "(geometric angle, lift)");
-      setup_curve(b.polar_b_angle.column(n), b.polar_b_drag.column(n), s.drag, n, "B", where,
-                  "(geometric angle, drag)");
-      setup_curve(b.polar_b_angle0.column(n), b.polar_b_lift.column(n), s.lift_above_zero, n, "B", where,
-                  "(angle above zero lift, lift)");
-      setup_curve(b.polar_b_angle0.column(n), b.polar_b_drag.column(n), s.drag_above_zero, n, "B", where,
-                  "(angle above zero lift, drag)");
-    }
-  }
-  for (int r = 1; r <= kPolarCReynolds; ++r) {
-    for (int cb = 1; cb <= kPolarCCambers; ++cb) {
-      const int n = polar_c_curve(cb, r);
-      std::snprintf(where, sizeof where, "camber node %d, Reynolds node %d", cb, r);
-      auto& s = c.polar_c_splines;
-      setup_curve(c.polar_c_angle.column(n), c.polar_c_lift.column(n), s.lift, n, "C", where,
-                  "(geometric angle, lift)");
-      setup_curve(c.polar_c_angle.column(n), c.polar_c_drag.column(n), s.drag, n, "C", where,
-                  "(geometric angle, drag)");
-      setup_curve(c.polar_c_angle0.column(n), c.polar_c_lift.column(n), s.lift_above_zero, n, "C", where,
-                  "(angle above zero lift, lift)");
-    }
-  }
-  for (int r = 1; r <= kPolarDReynolds; ++r) {
-    for (int cb = 1; cb <= kPolarDCambers; ++cb) {
-      const int n = polar_d_curve(cb, r);
-      std::snprintf(where, sizeof where, "camber node %d, Reynolds node %d", cb, r);
-      auto& s = d.polar_d_splines;
-      setup_curve(d.polar_d_angle.column(n), d.polar_d_lift.column(n), s.lift, n, "D", where,
-                  "(geometric angle, lift)");
-      setup_curve(d.polar_d_angle.column(n), d.polar_d_drag.column(n), s.drag, n, "D", where,
-                  "(geometric angle, drag)");
-      setup_curve(d.polar_d_angle0.column(n), d.polar_d_lift.column(n), s.lift_above_zero, n, "D", where,
-                  "(angle above zero lift, lift)");
-      setup_curve(d.polar_d_angle0.column(n), d.polar_d_drag.column(n), s.drag_above_zero, n, "D", where,
-                  "(angle above zero lift, drag)");
-    }
-  }
+  auto& sb = b.polar_b_splines;
+  setup_headsail_family("B", kPolarBReynolds, kPolarBCambers, polar_b_curve, b.polar_b_angle, b.polar_b_angle0,
+                        b.polar_b_lift, b.polar_b_drag, sb.lift, sb.drag, sb.lift_above_zero, &sb.drag_above_zero);
+  auto& sc = c.polar_c_splines;
+  setup_headsail_family("C", kPolarCReynolds, kPolarCCambers, polar_c_curve, c.polar_c_angle, c.polar_c_angle0,
+                        c.polar_c_lift, c.polar_c_drag, sc.lift, sc.drag, sc.lift_above_zero,
+                        static_cast<PolarFamilyC::SplineSet*>(nullptr));  // no drag over the angle above zero lift
+  auto& sd = d.polar_d_splines;
+  setup_headsail_family("D", kPolarDReynolds, kPolarDCambers, polar_d_curve, d.polar_d_angle, d.polar_d_angle0,
+                        d.polar_d_lift, d.polar_d_drag, sd.lift, sd.drag, sd.lift_above_zero, &sd.drag_above_zero);
 }
 
 }  // namespace brevanto
