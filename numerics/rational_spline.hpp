@@ -66,72 +66,44 @@ SplineStatus setup_rational_spline_ends(int n, double c1, double cn, const doubl
 // either end), starting from idx and storing the result in idx.  A query
 // equal to a knot may land in either neighbouring interval.
 inline int locate_interval(int n, const double* x, double xq, int& idx) {
-  // x[k - 1] is knot k.
+  // x[k - 1] is knot k.  A decreasing table is searched as the increasing
+  // table -x for -xq: the negation is exact, so every comparison is the
+  // mirrored one.
+  const double dir = x[0] < x[n - 1] ? 1.0 : -1.0;
+  const double q = dir * xq;
+  auto knot = [x, dir](int k) { return dir * x[k - 1]; };
   int lo = 0;
   int hi = 0;
   int start = idx;
   if (start < 1) start = 1;
   if (start > n) start = n;
-  const bool increasing = x[0] < x[n - 1];
-  if (increasing) {
-    if (xq >= x[start - 1]) {
-      lo = start;
-      int stride = 1;
-      hi = lo + 1;
-      while (hi <= n && xq >= x[hi - 1]) {
-        lo = hi;
-        stride *= 2;
-        hi = lo + stride;
-      }
-      if (hi > n) hi = n + 1;
-    } else {
-      hi = start;
-      lo = start - 1;
-      int stride = 1;
-      while (lo >= 1 && xq < x[lo - 1]) {
-        hi = lo;
-        lo -= 2 * stride;
-        stride *= 2;
-      }
-      if (lo < 1) lo = 0;
+  if (q >= knot(start)) {
+    lo = start;
+    int stride = 1;
+    hi = lo + 1;
+    while (hi <= n && q >= knot(hi)) {
+      lo = hi;
+      stride *= 2;
+      hi = lo + stride;
     }
-    while (hi - lo > 1) {
-      const int m = (lo + hi) / 2;
-      if (xq > x[m - 1]) {
-        lo = m;
-      } else {
-        hi = m;
-      }
-    }
+    if (hi > n) hi = n + 1;
   } else {
-    if (xq <= x[start - 1]) {
-      lo = start;
-      int stride = 1;
-      hi = lo + 1;
-      while (hi <= n && xq <= x[hi - 1]) {
-        lo = hi;
-        stride *= 2;
-        hi = lo + stride;
-      }
-      if (hi > n) hi = n + 1;
-    } else {
-      hi = start;
-      lo = start - 1;
-      int stride = 1;
-      while (lo >= 1 && xq > x[lo - 1]) {
-        hi = lo;
-        lo -= 2 * stride;
-        stride *= 2;
-      }
-      if (lo < 1) lo = 0;
+    hi = start;
+    lo = start - 1;
+    int stride = 1;
+    while (lo >= 1 && q < knot(lo)) {
+      hi = lo;
+      lo -= 2 * stride;
+      stride *= 2;
     }
-    while (hi - lo > 1) {
-      const int m = (lo + hi) / 2;
-      if (xq < x[m - 1]) {
-        lo = m;
-      } else {
-        hi = m;
-      }
+    if (lo < 1) lo = 0;
+  }
+  while (hi - lo > 1) {
+    const int m = (lo + hi) / 2;
+    if (q > knot(m)) {
+      lo = m;
+    } else {
+      hi = m;
     }
   }
   int i = lo;
