@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "textio/fatal_error.hpp"
+#include "textio/free_form.hpp"
 #include "textio/numbers.hpp"
 
 namespace brevanto::textio {
@@ -295,6 +296,15 @@ std::string edit_integer(int i, int w, int m, bool plus) {
   return fit(s, w);
 }
 
+// Whether the part of the layout taken again for the items left over holds a
+// field for them.
+bool reverts_to_data(const Layout& layout) {
+  const auto& edits = layout.edits();
+  for (std::size_t i = layout.reversion_point(); i < edits.size(); ++i)
+    if (is_data(edits[i].kind)) return true;
+  return false;
+}
+
 std::string layout_fault(const Layout& layout, const char* what) {
   return "layout " + layout.text() + ": " + what;
 }
@@ -330,9 +340,7 @@ struct RecordBuilder {
 template <class Emit>
 void lay_out_fixed(const Layout& layout, std::span<const WriteItem> items, Emit emit) {
   const auto& edits = layout.edits();
-  bool has_data_after_reversion = false;
-  for (std::size_t i = layout.reversion_point(); i < edits.size(); ++i)
-    if (is_data(edits[i].kind)) has_data_after_reversion = true;
+  const bool has_data_after_reversion = reverts_to_data(layout);
   RecordBuilder b;
   std::size_t j = 0;
   std::size_t i = 0;
@@ -426,9 +434,7 @@ class FixedReader {
   ReadStatus run() {
     if (!next_record()) return end_of_file(0);
     const auto& edits = layout_.edits();
-    bool has_data_after_reversion = false;
-    for (std::size_t i = layout_.reversion_point(); i < edits.size(); ++i)
-      if (is_data(edits[i].kind)) has_data_after_reversion = true;
+    const bool has_data_after_reversion = reverts_to_data(layout_);
     std::size_t j = 0;
     std::size_t i = 0;
     for (;;) {
@@ -499,13 +505,9 @@ class FixedReader {
   }
 
   ReadStatus end_of_file(std::size_t j) {
-    std::string message = "end of file: " + units_.describe(unit_);
-    const long line = units_.record_number(unit_);
-    message += line > 0 ? ", after line " + std::to_string(line) : std::string(", no line to read");
+    std::string message = end_of_file_text(units_, unit_);
     if (j < items_.size()) message += ": expected a line laid out as " + layout_.text();
-    units_.set_last_read_message(message);
-    if (mode_ == ReadMode::abort) throw FatalError::input_abort(message);
-    return ReadStatus::end_of_file;
+    return end_read(units_, mode_, ReadStatus::end_of_file, message);
   }
 
   ReadStatus input_error(const ReadItem& item) {
@@ -514,9 +516,7 @@ class FixedReader {
                                 (item.kind == ReadItem::Kind::integer ? "an integer" : "a number") + " in columns " +
                                 std::to_string(column_ - found_.size() + 1) + "-" + std::to_string(column_) +
                                 ", found \"" + found_ + "\"";
-    units_.set_last_read_message(message);
-    if (mode_ != ReadMode::status) throw FatalError::input_abort(message);
-    return ReadStatus::input_error;
+    return end_read(units_, mode_, ReadStatus::input_error, message);
   }
 
   Units& units_;

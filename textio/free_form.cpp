@@ -126,22 +126,16 @@ class ListReader {
   }
 
   ReadStatus end_of_file(std::size_t k = 0) {
-    std::string message = "end of file: " + units_.describe(unit_);
-    const long line = units_.record_number(unit_);
-    message += line > 0 ? ", after line " + std::to_string(line) : std::string(", no line to read");
+    std::string message = end_of_file_text(units_, unit_);
     if (!items_.empty()) message += std::string(": expected ") + kind_name(items_[k].kind);
-    units_.set_last_read_message(message);
-    if (mode_ == ReadMode::abort) throw FatalError::input_abort(message);
-    return ReadStatus::end_of_file;
+    return end_read(units_, mode_, ReadStatus::end_of_file, message);
   }
 
   ReadStatus input_error(const ReadItem& item, std::string_view found) {
     const std::string message = "input error: " + units_.describe(unit_) + ", line " +
                                 std::to_string(units_.record_number(unit_)) + ": expected " + kind_name(item.kind) +
                                 ", found \"" + std::string(found) + "\"";
-    units_.set_last_read_message(message);
-    if (mode_ != ReadMode::status) throw FatalError::input_abort(message);
-    return ReadStatus::input_error;
+    return end_read(units_, mode_, ReadStatus::input_error, message);
   }
 
   Units& units_;
@@ -177,7 +171,7 @@ void lay_out_list(std::span<const WriteItem> items, Emit emit) {
     if (record.size() + field.size() > static_cast<std::size_t>(kRecordWidth) && record.size() > 1) {
       emit(std::string_view(record));
       record = " ";
-      if (text && after_number) field.erase(0, 1);  // the separating blank stays with the old record
+      if (text && after_number) field.erase(0, 1);  // the separating blank is not carried over
     }
     // A text longer than a whole record continues on the next ones.
     std::string_view rest(field);
@@ -225,9 +219,22 @@ std::string format_list_real(double x) {
   char* e = std::strchr(buffer, 'e');
   const int exponent = std::atoi(e + 1);
   *e = '\0';
-  char field[64];
+  char field[80];
   std::snprintf(field, sizeof field, "%sE%c%03d", buffer, exponent < 0 ? '-' : '+', std::abs(exponent));
   return right_justify(field, 24);
+}
+
+std::string end_of_file_text(const Units& units, int unit) {
+  const long line = units.record_number(unit);
+  return "end of file: " + units.describe(unit) +
+         (line > 0 ? ", after line " + std::to_string(line) : std::string(", no line to read"));
+}
+
+ReadStatus end_read(Units& units, ReadMode mode, ReadStatus condition, const std::string& message) {
+  units.set_last_read_message(message);
+  const bool ends_run = mode == ReadMode::abort || (mode == ReadMode::end_branch && condition != ReadStatus::end_of_file);
+  if (ends_run) throw FatalError::input_abort(message);
+  return condition;
 }
 
 ReadStatus read_list_items(Units& units, int unit, ReadMode mode, std::span<const ReadItem> items) {

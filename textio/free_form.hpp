@@ -59,6 +59,15 @@ void write_list_items(Units& units, int unit, std::span<const WriteItem> items);
 // The records of one write statement, each ending with a line feed.
 std::string format_list_items(std::span<const WriteItem> items);
 
+// The conditions that end a read, shared with the fixed-field reader.
+// end_of_file_text: "end of file: unit 2, file INPUT/X.TXT, after line 5"
+// (or ", no line to read" before the first record).
+// end_read: keeps `message` as the unit table's last read message, then ends
+// the run with it (FatalError::input_abort) or returns `condition`, as `mode`
+// asks for that condition.
+std::string end_of_file_text(const Units& units, int unit);
+[[nodiscard]] ReadStatus end_read(Units& units, ReadMode mode, ReadStatus condition, const std::string& message);
+
 // The 24-column free-form field of a double and the 12-column field of an int.
 std::string format_list_real(double x);
 std::string format_list_integer(int i);
