@@ -73,11 +73,14 @@ SectionCut cut_heeled_section(const HullSections& hs, const BoatAttitude& att, d
                               bool transom_rule = false);
 
 // First moment of immersed area of each station about the earth-vertical
-// axis through the station's centreline point at depth 0 (positive to lee),
-// by strips parallel to the water surface, with a one-term lens for a bilge
-// dipping below the surface while the keel point is dry.  level(s) is the
-// centreline waterline depth of station s.  Stations below i_first, the last
-// station when vertical_stem is set, and rows above last_station get 0.
+// axis through the station's centreline point at depth 0 (positive to lee):
+// strips parallel to the water surface from the keel point's level up to the
+// surface, each measured across its middle, plus the lens that the lee
+// contour encloses below the line through the keel point (or, with the keel
+// point dry, below the surface itself), whose moment is taken exactly from
+// its polygon.  level(s) is the centreline waterline depth of station s.
+// Stations below i_first, the last station when vertical_stem is set, and
+// rows above last_station get 0.
 void integrate_heeled_stations(const HullSections& hs, const BoatAttitude& att, double half_bwl, bool vertical_stem,
                                int i_first, const RangeArray<double, 0, 52>& level, RangeArray<double, 0, 52>& moment);
 
