@@ -63,6 +63,7 @@ void arm_floating_point_traps() {
 void set_trap_flush_hook(TrapFlushHook hook) { g_flush_hook = hook; }
 
 static_assert(sizeof(std::fenv_t) <= 64, "fenv_t larger than the saved buffer");
+static_assert(alignof(std::fenv_t) <= 16, "fenv_t more strictly aligned than the saved buffer");
 
 QuietFloatingPoint::QuietFloatingPoint() {
   std::fenv_t* env = reinterpret_cast<std::fenv_t*>(saved_);

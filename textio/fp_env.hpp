@@ -35,7 +35,7 @@ class QuietFloatingPoint {
   QuietFloatingPoint& operator=(const QuietFloatingPoint&) = delete;
 
  private:
-  unsigned char saved_[64];
+  alignas(16) unsigned char saved_[64];  // the saved environment (a fenv_t)
 };
 
 }  // namespace brevanto::platform
