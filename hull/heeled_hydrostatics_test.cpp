@@ -5,9 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <new>
 
 #include "hull/heeled_hydrostatics.hpp"
 #include "hull/immersed_section_oracle.hpp"
+
+// Heap allocations made by this test program, counted to show that one
+// measurement allocates nothing.
+namespace {
+long g_allocations = 0;
+}  // namespace
+void* operator new(std::size_t n) {
+  ++g_allocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace brevanto {
 namespace {
@@ -141,6 +156,14 @@ TEST_F(ExampleHeeledHull, BowValuesJustBehindTheForwardEnd) {
   EXPECT_GT(hh.bow_beam_near, 0.0);
   EXPECT_LT(hh.bow_beam_near, hh.station_beam(n - 1));
   EXPECT_GT(xq, hs().station_x(n - 1));
+}
+
+TEST_F(ExampleHeeledHull, MeasuresWithoutHeapAllocation) {
+  const Attitude a = attitude(20, 0.02, 0.004);
+  const long before = g_allocations;
+  const HeeledStatus st = measure(a, 0.07);
+  EXPECT_EQ(g_allocations, before);
+  EXPECT_EQ(st, HeeledStatus::ok);
 }
 
 TEST_F(ExampleHeeledHull, HullThatCannotBeMeasuredReportsANearlyEmptyHull) {
