@@ -192,6 +192,29 @@ TEST(CaseFileItems, TrimLimitsExtraTextAndIgnoredLines) {
   }
 }
 
+// Each rig limit is inclusive: a value exactly at it is read without a message.
+TEST(CaseFileChecks, ValuesExactlyAtTheRigLimitsPass) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, std::string>> edits;
+  };
+  const Case cases[] = {
+      {"HBOOM equal to HTACK", {{64, "1.135"}}},
+      {"main head at the masthead", {{30, "1.0"}, {64, "2.0"}, {20, "14.0"}}},  // 2 - 1 + 13 = 14
+      {"SAILI equal to LMAST", {{22, "14.15"}}},
+      {"untapered mast", {{70, "0.17"}}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    ExampleFolder folder;
+    for (const auto& [line, text] : k.edits) ExampleFolder::set_line(folder.case_file(), line, text);
+    CaseBlocks b;
+    const CaseRun run = run_case_input(folder, b);
+    EXPECT_EQ(run.ending, Ending::regular) << run.abort_message;
+    EXPECT_EQ(run.console, "");
+  }
+}
+
 constexpr int kAllLines = -1;
 constexpr int kNoFile = -2;
 
