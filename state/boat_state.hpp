@@ -13,7 +13,7 @@ struct BoatState {
   double V_boat = 0.0;            // boat speed (m/s)
   double froude_number = 0.0;
   double hull_form_factor = 0.0;
-  double Z_trim = 0.0;            // sinkage (m), positive: the boat draws more
+  double Z_trim = 0.0;            // depth of the water surface at x = 0 below the upright waterline (m); positive: the hull floats higher
   double P_trim = 0.0;            // trim angle (rad)
   double boat_vx = 0.0;           // V_boat * cos(leeway) (m/s)
   double boat_vy = 0.0;           // V_boat * sin(leeway) (m/s)

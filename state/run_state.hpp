@@ -25,6 +25,7 @@
 #include "state/initial_circulation.hpp"
 #include "state/jib_shape_constants.hpp"
 #include "state/keel_data.hpp"
+#include "state/keel_hull_geometry.hpp"
 #include "state/keel_strip_grid.hpp"
 #include "state/loading_condition.hpp"
 #include "state/main_statics.hpp"
@@ -40,6 +41,7 @@
 #include "state/shroud_line.hpp"
 #include "state/station_trig.hpp"
 #include "state/trim_vector.hpp"
+#include "state/twin_rudder.hpp"
 #include "state/upright_hull.hpp"
 #include "state/wave_added_resistance.hpp"
 #include "state/wind_profile.hpp"
@@ -86,6 +88,8 @@ struct WorkingData {
   BoatAttitude attitude;
   BoatState boat;
   HeeledHull heeled_hull;
+  KeelHullGeometry keel_hull;
+  TwinRudder twin_rudder;
   PitchBalance pitch;
   WindState wind;
   HeeledRigGeometry heeled_rig;
