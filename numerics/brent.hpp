@@ -10,9 +10,9 @@
 // Outcome of the core:
 //   converged       the bracket half-width fell to tol1 or f(b) passed the
 //                   zero test; xr is the root estimate b.
-//   not_bracketed   fa*fb > 0 (strictly) and fb does not pass the zero test
-//                   (when it does, b is the root: converged); xr = b,
-//                   nothing else evaluated.
+//   not_bracketed   fa*fb > 0 (strictly) and neither end passes the zero
+//                   test (when one does, that end is the root: converged,
+//                   b first); xr = b, nothing else evaluated.
 //   iteration_limit `limit` new evaluations after the two ends without
 //                   convergence; xr holds the last estimate.
 // A zero at either end counts as bracketed and converges at once.  A jump
@@ -38,9 +38,14 @@ template <class F>
 BrentOutcome brent_search(double a, double fa, double b, double fb, F&& f, const BrentRule& rule, double& xr) {
   xr = b;
   if ((fa > 0.0 && fb > 0.0) || (fa < 0.0 && fb < 0.0)) {
-    // b may already pass the zero test with a rounding residue of the sign
-    // of f(a): then it is the root, not a failed bracket.
-    return std::fabs(fb) < rule.zero_band ? BrentOutcome::converged : BrentOutcome::not_bracketed;
+    // An end may already pass the zero test with a rounding residue of the
+    // other end's sign: then it is the root, not a failed bracket.
+    if (std::fabs(fb) < rule.zero_band) return BrentOutcome::converged;
+    if (std::fabs(fa) < rule.zero_band) {
+      xr = a;
+      return BrentOutcome::converged;
+    }
+    return BrentOutcome::not_bracketed;
   }
   double c = b;
   double fc = fb;

@@ -127,6 +127,11 @@ TEST(CubicRoot, RootInsideAtEndAndNotBracketed) {
   ASSERT_LT(std::fabs(residue), 2.0 * kEps);
   ASSERT_EQ(find_cubic_root(0.0, below_root, 1.0, 0.0, 0.0, -2.0, 0.0, 1e-5, kEps, xr), SearchStatus::ok);
   EXPECT_EQ(xr, below_root);
+  // The same at x1: the double just above the root, residue of the sign at x2.
+  const double above_root = std::nextafter(std::cbrt(2.0), 2.0);
+  ASSERT_LT(std::fabs(above_root * above_root * above_root - 2.0), 2.0 * kEps);
+  ASSERT_EQ(find_cubic_root(above_root, 2.0, 1.0, 0.0, 0.0, -2.0, 0.0, 1e-5, kEps, xr), SearchStatus::ok);
+  EXPECT_EQ(xr, above_root);
 }
 
 TEST(JibSectionRoot, EarlyExitReturnsTheBracketEnd) {
