@@ -120,8 +120,12 @@ const std::vector<MessageCase>& cases() {
       {"tack 0.05 below the bow", 3, [] { return kShape.format3(31); },
        [](HullBlocks& b) { b.rig.HTACK = kShape.zd - 0.05; }, HullReadStatus::ok,
        "\n HTACK in offset-file =  0.900  instead of  0.850\n\n", ""},
-      {"tack 0.039 above the bow", 3, [] { return kShape.format3(31); },
-       [](HullBlocks& b) { b.rig.HTACK = kShape.zd + 0.039; }, HullReadStatus::ok, "", ""},
+      // A difference of 0.04 m as written, either way, is within the allowance.
+      {"tack 0.04 above the bow", 3, [] { return kShape.format3(31); },
+       [](HullBlocks& b) { b.rig.HTACK = 0.94; }, HullReadStatus::ok, "", ""},
+      {"tack 0.04 below the bow", 3, [] { return kShape.format3(31); },
+       [](HullBlocks& b) { b.rig.HTACK = 0.86; }, HullReadStatus::ok, "", ""},
+      {"52 stations", 3, [] { return kShape.format3(52); }, none, HullReadStatus::ok, "", ""},
   };
   return list;
 }

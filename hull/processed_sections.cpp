@@ -238,10 +238,12 @@ HullBuildStatus build_hull_sections(textio::Units& units, int nsta, OffsetPointC
   hull.rudder.rudder_x *= scale;
   hull.rig.x_reference *= scale;
 
-  // Step 6: the bow top against the tack height.
+  // Step 6: the bow top against the tack height.  A difference of 0.04 m as
+  // the designer wrote it passes: the heights carry the rounding of the
+  // reference-plane shift and the scaling, so the limit allows a nanometre.
   const double h_top = -hs.point_z(151, last);
   const double htack = hull.rig.HTACK;
-  if (std::fabs(htack - h_top) > 0.04) {
+  if (std::fabs(htack - h_top) > 0.04 + 1e-9) {
     textio::write_list(units, kConsoleOutput);
     textio::write_fixed(units, kConsoleOutput, "(A23,F7.3,A12,F7.3)", " HTACK in offset-file =", h_top, "instead of",
                         htack);
