@@ -143,6 +143,28 @@ TEST(UprightHydrostatics, StemFromTheDeckLineOrTheClosedBow) {
   EXPECT_NEAR(open.hull.x_stem, 1.8 - 5.4, 1e-9);
 }
 
+TEST(UprightHydrostatics, BowStationShrunkToAPointAtTheDeck) {
+  // The foremost station is one point at deck level (all 151 points on the
+  // centreline at the sheer), dry: the stem lies at that station and the
+  // station adds no waterline breadth, girth or moment.
+  WigleyHull f;
+  for (int i = 1; i <= 151; ++i) {
+    f.hs.point_y(i, kLast) = 0.0;
+    f.hs.point_z(i, kLast) = -kD;
+  }
+  WigleyHull ref;
+  ASSERT_EQ(ref.run(), UprightStatus::ok);
+  ASSERT_EQ(f.run(), UprightStatus::ok);
+  EXPECT_TRUE(f.hull.vertical_stem);
+  EXPECT_NEAR(f.hull.hull_length, kL, 1e-12);
+  EXPECT_EQ(f.hs.cum_girth(151, kLast), 0.0);
+  // The bow station's girth (2 T on the closed Wigley bow) no longer counts:
+  // the wetted surface shrinks, the metacentre (no waterline breadth at
+  // either bow station) stays.
+  EXPECT_LT(f.hull.wetted_surface, ref.hull.wetted_surface);
+  EXPECT_NEAR(f.out.km, ref.out.km, 1e-9);
+}
+
 TEST(UprightHydrostatics, KeelAndRudderPlanform) {
   WigleyHull f;
   ASSERT_EQ(f.run(), UprightStatus::ok);
