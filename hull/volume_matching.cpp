@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "hull/section_cuts.hpp"
 #include "numerics/brent.hpp"
 #include "numerics/rational_spline.hpp"
 #include "numerics/romberg.hpp"
@@ -20,28 +21,6 @@ HullBuildStatus from_spline(SplineStatus s) {
     case SplineStatus::abscissae_not_increasing: return HullBuildStatus::spline_or_bracket;
     default: return HullBuildStatus::search_limit;
   }
-}
-
-// Segment seg (0..149, between points seg+1 and seg+2) and fraction at which
-// the contour of row k, followed up from the keel point, crosses the
-// horizontal at depth z0.  The fraction is limited to [0, 1]: a section
-// entirely above the line gives segment 0 and fraction 0.
-void cut_at_depth(const HullSections& hs, int k, double z0, int& seg, double& frac) {
-  int lo = 0;
-  int hi = 150;
-  while (hi - lo > 1) {
-    const int m = (lo + hi) / 2;
-    const double y = hs.point_y(m + 1, k);
-    const double r = y > 0.0 ? (hs.point_z(m + 1, k) - z0) / y : 1e10;
-    if (0.0 <= r) {
-      lo = m;
-    } else {
-      hi = m;
-    }
-  }
-  frac = (z0 - hs.point_z(lo + 1, k)) / (hs.point_z(lo + 2, k) - hs.point_z(lo + 1, k));
-  frac = std::clamp(frac, 0.0, 1.0);
-  seg = lo;
 }
 
 // x where the keel line of seven stations reaches depth d: a spline of
@@ -139,10 +118,11 @@ HullBuildStatus compute_displaced_volume(double d, HullSections& hs, UprightHull
   bool wet_seen = false;
   bool dry_after = false;
   for (int k = 0; k <= last; ++k) {
-    int seg = 0;
-    double f = 0.0;
-    cut_at_depth(hs, k, d, seg, f);
-    const int j = seg + 1;
+    // The horizontal waterline cuts the contour on the segment from point j
+    // to point j+1, at the fraction f along it (a dry section: j = 1, f = 0).
+    const ContourCut cut = find_waterline_cut(hs, d, 0.0, k);
+    const int j = cut.seg + 1;
+    const double f = cut.frac;
     const double area = 2.0 * (hs.cum_area(j, k) + f * (hs.cum_area(j + 1, k) - hs.cum_area(j, k)));
     hs.section_area[k] = area;
     if (area > largest) {
@@ -223,13 +203,10 @@ HullBuildStatus compute_displaced_volume(double d, HullSections& hs, UprightHull
 HullBuildStatus find_section_height_at_offset(textio::Units& units, const HullSections& hs, int station,
                                               double offset, double& depth, double tol, double eps) {
   auto f = [&](double z) {
-    int seg = 0;
-    double frac = 0.0;
-    cut_at_depth(hs, station, z, seg, frac);
-    const int j = seg + 1;
-    frac = (z - hs.point_z(j, station)) / (hs.point_z(j + 1, station) - hs.point_z(j, station));
-    frac = std::clamp(frac, 0.0, 1.0);
-    const double y = hs.point_y(j, station) + frac * (hs.point_y(j + 1, station) - hs.point_y(j, station));
+    // Half-breadth where the contour crosses depth z, linear along the segment.
+    const ContourCut cut = find_waterline_cut(hs, z, 0.0, station);
+    const int j = cut.seg + 1;
+    const double y = hs.point_y(j, station) + cut.frac * (hs.point_y(j + 1, station) - hs.point_y(j, station));
     return offset - y;
   };
   const double a = hs.point_z(151, station);
