@@ -281,6 +281,18 @@ TEST(StartingState, SpeedRegressionOnTheWind) {
   EXPECT_NEAR(f.attitude.Delta, (0.02236 * kPi / 4 - 0.0782) * kPi / 4 + 0.1067, 1e-15);
 }
 
+TEST(StartingState, HeelAndMastFootOnTheWind) {
+  // 45 deg, 5 m/s: apparent wind 26.07 deg; sin(heel) = 0.275 sqrt(rho S LMAST
+  // Va^2 cos(AWA/2) / (GM m g)); the mast foot rises by (2 heel/pi)(deck half
+  // beam - tack height - keel depth) over the heeled water.  Worked by hand.
+  StartFixture f(45.0, 5.0, 1.5);
+  f.run();
+  EXPECT_NEAR(f.wind_state.AWA, 0.45496972, 1e-8);
+  EXPECT_NEAR(f.attitude.Phi, 0.24074237, 1e-8);
+  EXPECT_NEAR(f.out.rig_base_height, 2.54863262, 1e-8);
+  EXPECT_NEAR(f.boat.Z_trim, 0.04863262, 1e-8);
+}
+
 TEST(StartingState, SmallestHeelLeavesTheBoatAtItsWaterline) {
   // No wind and a very stiff boat: the heel estimate is below its floor.
   StartFixture f(90.0, 0.0, 1e6);
