@@ -143,6 +143,19 @@ TEST(UprightHydrostatics, StemFromTheDeckLineOrTheClosedBow) {
   EXPECT_NEAR(open.hull.x_stem, 1.8 - 5.4, 1e-9);
 }
 
+TEST(UprightHydrostatics, DraftAtMidshipAndMetacentreAboveTheDeepestKeelPoint) {
+  // The same canoe body with its deepest keel-line point 0.1 m lower
+  // (elsewhere along the keel line): the draft at x = 0 stays T, the
+  // metacentre, measured from the deepest point, lies 0.1 m higher.
+  WigleyHull ref;
+  ASSERT_EQ(ref.run(), UprightStatus::ok);
+  WigleyHull deep;
+  deep.hull.z_keel_deep = kT + 0.1;
+  ASSERT_EQ(deep.run(), UprightStatus::ok);
+  EXPECT_NEAR(deep.hull.tc, kT, 1e-12);
+  EXPECT_NEAR(deep.out.km - ref.out.km, 0.1, 1e-12);
+}
+
 TEST(UprightHydrostatics, BowStationShrunkToAPointAtTheDeck) {
   // The foremost station is one point at deck level (all 151 points on the
   // centreline at the sheer), dry: the stem lies at that station and the
