@@ -166,6 +166,7 @@ TEST(OffsetsRecordErrors, MalformedFilesEndTheRun) {
       {3, "*\n\n2\n0.0 3\n0.0 0.0\n"},                             // shorter than announced
       {2, "STATION :    1.0000\n a\n b\n   0.1  0.2\n"},             // ends after a point line
       {1, "0.0 0.1 zero\n"},                                        // a value that is no number
+      {1, "0.0 0.1 0.2\n0.0 0.3\n"},                                // last line cut short
   };
   for (const auto& [format, text] : files) {
     hull_test::ScratchFolder folder("record");

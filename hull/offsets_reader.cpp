@@ -5,6 +5,7 @@
 
 #include "hull/offsets_cleaning.hpp"
 #include "hull/processed_sections.hpp"
+#include "textio/fatal_error.hpp"
 #include "textio/fixed_field.hpp"
 #include "textio/fixed_text.hpp"
 #include "textio/free_form.hpp"
@@ -144,10 +145,17 @@ OffsetsReadStatus read_offsets_format1(textio::Units& units, HullOffsets& o, int
   int p = 0;
   double x_before = 0.0;
   while (true) {
-    double x = 0.0;
-    double y = 0.0;
-    double z = 0.0;
+    // The empty marker shows which values the read filled: an end of file
+    // met after x or y of a line (a last line cut short) would otherwise
+    // drop that point without a word.
+    double x = kEmptyOffset;
+    double y = kEmptyOffset;
+    double z = kEmptyOffset;
     if (textio::read_list_or_eof(units, kOffsetsUnit, x, y, z) == ReadStatus::end_of_file) {
+      if (x != kEmptyOffset) {
+        throw FatalError::input_abort(textio::end_of_file_text(units, kOffsetsUnit) +
+                                      ": the last line holds fewer than the three values x y z");
+      }
       for (int k = 1; k <= nsta; ++k) {
         if (counts[k] > npmax) npmax = counts[k];
       }

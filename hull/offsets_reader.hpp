@@ -14,8 +14,9 @@
 // Half-breadths are stored as magnitudes; x is negated when XAXIS is false,
 // heights when ZAXIS is false; offset_z_max is the largest stored height,
 // whatever its sign (0 when nothing was read).  Values that cannot be read, a FORMAT 3 file without a marker
-// or shorter than its counts, and a FORMAT 2 file that ends right after a
-// point line end the run through the record layer (FatalError).
+// or shorter than its counts, a FORMAT 2 file that ends right after a point
+// line, and a FORMAT 1 file whose last line holds fewer than three values end
+// the run through the record layer (FatalError).
 #pragma once
 
 #include <string_view>
