@@ -68,9 +68,10 @@ bool find_extremum(const StationSpline& sp, double tol, double eps, double& xr, 
 // it, clipped to [0, 1].  A point counts as immersed by its depth alone, so a
 // contour that runs up the centreline (a stem or a closed end station) is
 // dry above the water.  A station lying wholly above the water gives j = 1,
-// f = 0 (the keel point); a segment that does not reach the water surface
-// from either side (a level segment, or a station shrunk to one point) is
-// wholly dry (f = 0) or wholly immersed (f = 1) by its first point's depth.
+// f = 0 (the keel point).  A segment with both ends on one side of the water
+// surface (the search met no crossing: a station wholly dry, or shrunk to
+// one point, or immersed to the sheer) is wholly dry (f = 0) or wholly
+// immersed (f = 1).
 void waterline_crossing(const HullSections& hs, int k, int& j, double& f) {
   int lo = 0;
   int hi = 150;
@@ -85,8 +86,10 @@ void waterline_crossing(const HullSections& hs, int k, int& j, double& f) {
   j = lo + 1;
   const double z1 = hs.point_z(j, k);
   const double z2 = hs.point_z(j + 1, k);
-  if (z2 == z1) {
-    f = z1 >= 0.0 ? 1.0 : 0.0;
+  if (z1 < 0.0 && z2 < 0.0) {
+    f = 0.0;
+  } else if (z1 >= 0.0 && z2 >= 0.0) {
+    f = 1.0;
   } else {
     f = std::min(std::max(-z1 / (z2 - z1), 0.0), 1.0);
   }

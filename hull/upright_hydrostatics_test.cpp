@@ -156,26 +156,33 @@ TEST(UprightHydrostatics, DraftAtMidshipAndMetacentreAboveTheDeepestKeelPoint) {
   EXPECT_NEAR(deep.out.km - ref.out.km, 0.1, 1e-12);
 }
 
-TEST(UprightHydrostatics, BowStationShrunkToAPointAtTheDeck) {
-  // The foremost station is one point at deck level (all 151 points on the
-  // centreline at the sheer), dry: the stem lies at that station and the
-  // station adds no waterline breadth, girth or moment.
-  WigleyHull f;
-  for (int i = 1; i <= 151; ++i) {
-    f.hs.point_y(i, kLast) = 0.0;
-    f.hs.point_z(i, kLast) = -kD;
-  }
+TEST(UprightHydrostatics, DryBowStationAddsNoWettedGirth) {
+  // Two dry foremost stations in place of the closed Wigley bow: one point at
+  // deck level (all 151 points on the centreline at the sheer), and a dry
+  // contour whose keel point lies above its neighbour (a hollow keel).
+  // Neither adds waterline breadth, girth or moment, so both give the same
+  // hull; the closed bow's immersed girth (2 T) no longer counts.
   WigleyHull ref;
   ASSERT_EQ(ref.run(), UprightStatus::ok);
-  ASSERT_EQ(f.run(), UprightStatus::ok);
-  EXPECT_TRUE(f.hull.vertical_stem);
-  EXPECT_NEAR(f.hull.hull_length, kL, 1e-12);
-  EXPECT_EQ(f.hs.cum_girth(151, kLast), 0.0);
-  // The bow station's girth (2 T on the closed Wigley bow) no longer counts:
-  // the wetted surface shrinks, the metacentre (no waterline breadth at
-  // either bow station) stays.
-  EXPECT_LT(f.hull.wetted_surface, ref.hull.wetted_surface);
-  EXPECT_NEAR(f.out.km, ref.out.km, 1e-9);
+  WigleyHull point;
+  WigleyHull hollow;
+  for (int i = 1; i <= 151; ++i) {
+    point.hs.point_y(i, kLast) = 0.0;
+    point.hs.point_z(i, kLast) = -kD;
+    hollow.hs.point_y(i, kLast) = 0.3 * (i - 1) / 150.0;
+    hollow.hs.point_z(i, kLast) = i == 1 ? -0.2 : -0.19 - (kD - 0.19) * (i - 2) / 149.0;
+  }
+  ASSERT_EQ(point.run(), UprightStatus::ok);
+  EXPECT_TRUE(point.hull.vertical_stem);
+  EXPECT_NEAR(point.hull.hull_length, kL, 1e-12);
+  EXPECT_EQ(point.hs.cum_girth(151, kLast), 0.0);
+  EXPECT_LT(point.hull.wetted_surface, ref.hull.wetted_surface);
+  EXPECT_NEAR(point.out.km, ref.out.km, 1e-9);
+
+  ASSERT_EQ(hollow.run(), UprightStatus::ok);
+  EXPECT_NEAR(hollow.hull.wetted_surface, point.hull.wetted_surface, 1e-12);
+  EXPECT_NEAR(hollow.hull.drag_lever, point.hull.drag_lever, 1e-12);
+  EXPECT_NEAR(hollow.out.km, point.out.km, 1e-12);
 }
 
 TEST(UprightHydrostatics, KeelAndRudderPlanform) {
