@@ -146,6 +146,23 @@ TEST_F(ExampleHeeledHull, KeelSectionChordLiesOnTheHeeledSurface) {
   EXPECT_LE(deepest, hull_depth);
 }
 
+// Sunk 0.2 m the transom (keel point 0.12 m above the upright waterline)
+// is immersed: the waterline starts at station 0, there is no transom
+// overhang, and station 0's section opens the longitudinal tables.
+TEST_F(ExampleHeeledHull, ImmersedTransomStartsTheWaterlineAtStationZero) {
+  const Attitude a = attitude(20, -0.2, 0.0);
+  ASSERT_EQ(measure(a), HeeledStatus::ok);
+  EXPECT_EQ(hh.i_first, 0);
+  EXPECT_EQ(hh.x_aft_heeled, hs().station_x(0));
+  EXPECT_GT(hh.station_area(0), 0.0);
+  EXPECT_EQ(hh.transom_length, 0.0);
+  EXPECT_EQ(hh.transom_decay, 1.0);
+  EXPECT_EQ(hh.transom_factor, 1.0);
+  const auto ref = immersed_test::loft_and_clip(hs(), a.att.Phi, a.state.Z_trim, a.state.P_trim);
+  EXPECT_NEAR(hh.volume_heeled, ref.volume, 0.006 * ref.volume);
+  EXPECT_NEAR(hh.lcb_heeled, ref.lcb, 0.01);
+}
+
 TEST_F(ExampleHeeledHull, BowValuesJustBehindTheForwardEnd) {
   const Attitude a = attitude(15, 0.0, 0.0);
   const double dx = 3 * 0.0025 * upright().lwl;
@@ -181,6 +198,18 @@ TEST_F(ExampleHeeledHull, HullThatCannotBeMeasuredReportsANearlyEmptyHull) {
     EXPECT_EQ(measure(attitude(c.deg, c.Z, c.P)), HeeledStatus::not_measurable);
     EXPECT_DOUBLE_EQ(hh.volume_heeled, 1e-9 * upright().canoe_volume);
   }
+}
+
+// A keel placed on a station that the waterline leaves dry (here station 1
+// of the stern overhang, dry upright) cannot be measured.
+TEST_F(ExampleHeeledHull, KeelOutsideTheWettedRunCannotBeMeasured) {
+  KeelData& keel = example_->b->keel;
+  const int placed = keel.keel_station;
+  keel.keel_station = 1;
+  const HeeledStatus st = measure(attitude(0, 0.0, 0.0));
+  keel.keel_station = placed;
+  EXPECT_EQ(st, HeeledStatus::not_measurable);
+  EXPECT_DOUBLE_EQ(hh.volume_heeled, 1e-9 * upright().canoe_volume);
 }
 
 }  // namespace

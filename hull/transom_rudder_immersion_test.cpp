@@ -148,6 +148,19 @@ TEST(SingleRudderImmersion, RootSubmergedWedgePartlyOutPiercingAndDry) {
     EXPECT_DOUBLE_EQ(s.foil.rudder_wake_span, 1.5);  // 0.8 of the keel tip depth 2.0 exceeds it
   }
   {
+    SCOPED_TRACE("root exactly at the surface: dry-rooted, no hull area over it");
+    SpadeRudder s;
+    BoatState st;
+    st.Z_trim = 0.5;
+    double h_cp = -1.0;
+    compute_single_rudder_immersion(*hs, up, heeled(0), st, s.keel, s.foil, s.r, h_cp, delta);
+    EXPECT_EQ(s.r.rudder_root_gap, 0.0);
+    EXPECT_EQ(s.r.rudder_hull_area, 0.0);
+    // The whole wedge is wet; the boundary layer eats the root chord.
+    EXPECT_NEAR(s.r.rudder_area, 0.29 - 0.4 * delta, 1e-15);
+    EXPECT_NEAR(s.r.rudder_volume, s.full_volume + 0.001, 1e-15);
+  }
+  {
     SCOPED_TRACE("root dry, half the wedge under the hull out of the water");
     SpadeRudder s;
     BoatState st;
@@ -262,6 +275,21 @@ TEST(TwinRudderImmersion, CantedBladesAtHeel) {
   // The keel's wake reaches 0.8 of the keel tip depth along the cant, and
   // no further than the lee blade.
   EXPECT_NEAR(b.foil.rudder_wake_span, std::min(0.8 * 2.0 * std::cos(b.cant), b.tw.twin_span(1)), 1e-12);
+}
+
+// A blade immersed by less than the hull's boundary layer carries no
+// lifting area, though it still displaces water.
+TEST(TwinRudderImmersion, BladeTipInsideTheBoundaryLayerHasVolumeButNoArea) {
+  TwinBlades b;
+  BoatState st;
+  st.Z_trim = 0.1 + 0.99 * std::cos(b.cant);  // 0.01 of each blade under water, upright
+  compute_twin_rudder_immersion(heeled(0), st, b.keel, b.foil, b.r, b.tw, 0.02);
+  for (int k = 1; k <= 2; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_NEAR(b.tw.twin_span(k), 0.01, 1e-12);
+    EXPECT_EQ(b.tw.twin_area(k), 0.0);
+    EXPECT_NEAR(b.tw.twin_volume(k), blade_volume(0.7, 0.1, 0.01, 0.2 + 0.2 * 0.01, 0.2), 1e-15);
+  }
 }
 
 TEST(TwinRudderImmersion, FullyImmersedAspectIsThatOfTheWholeBladeAtAnyHeel) {
