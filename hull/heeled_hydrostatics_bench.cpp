@@ -22,10 +22,7 @@ struct Fixture {
   KeelHullGeometry geom;
   double hull_depth = 0.0;
   Fixture() {
-    att.Phi = 20.0 * immersed_test::kPi / 180.0;
-    att.sin_heel = std::sin(att.Phi);
-    att.cos_heel = std::cos(att.Phi);
-    att.tan_heel = std::tan(att.Phi);
+    att = immersed_test::heeled(20.0);
     state.Z_trim = 0.02;
     state.P_trim = 0.004;
     state.froude_number = 0.35;

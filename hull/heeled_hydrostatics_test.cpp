@@ -27,8 +27,6 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace brevanto {
 namespace {
 
-using immersed_test::kPi;
-
 struct Attitude {
   BoatAttitude att;
   BoatState state;
@@ -36,10 +34,7 @@ struct Attitude {
 
 Attitude attitude(double deg, double Z, double P) {
   Attitude a;
-  a.att.Phi = deg * kPi / 180.0;
-  a.att.sin_heel = std::sin(a.att.Phi);
-  a.att.cos_heel = std::cos(a.att.Phi);
-  a.att.tan_heel = std::tan(a.att.Phi);
+  a.att = immersed_test::heeled(deg);
   a.state.Z_trim = Z;
   a.state.P_trim = P;
   return a;

@@ -16,11 +16,22 @@
 #include "hull/hull_test_support.hpp"
 #include "hull/offsets_reader.hpp"
 #include "hull/upright_hydrostatics.hpp"
+#include "state/boat_attitude.hpp"
 #include "state/hull_sections.hpp"
 
 namespace brevanto::immersed_test {
 
 constexpr double kPi = 3.141592653589793;
+
+// The boat heeled by deg degrees, with the heel's sine, cosine and tangent.
+inline BoatAttitude heeled(double deg) {
+  BoatAttitude a;
+  a.Phi = deg * kPi / 180.0;
+  a.sin_heel = std::sin(a.Phi);
+  a.cos_heel = std::cos(a.Phi);
+  a.tan_heel = std::tan(a.Phi);
+  return a;
+}
 
 // Writes the contour (y_i, z_i), i = 1..151, into station s with its
 // cumulative half-area, girth, depth intervals and keel-line depth.

@@ -14,6 +14,7 @@ namespace {
 using immersed_test::bilge_wall_point;
 using immersed_test::circle_point;
 using immersed_test::clip_station;
+using immersed_test::heeled;
 using immersed_test::kPi;
 using immersed_test::set_station;
 
@@ -46,15 +47,6 @@ std::unique_ptr<HullSections> make_sections() {
     return {1.0, 0.05 - 0.55 * (i - 110) / 41.0};
   });
   return hs;
-}
-
-BoatAttitude heeled(double deg) {
-  BoatAttitude a;
-  a.Phi = deg * kPi / 180.0;
-  a.sin_heel = std::sin(a.Phi);
-  a.cos_heel = std::cos(a.Phi);
-  a.tan_heel = std::tan(a.Phi);
-  return a;
 }
 
 constexpr double kHalfBwl = 1.0;

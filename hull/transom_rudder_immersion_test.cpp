@@ -15,17 +15,9 @@ namespace brevanto {
 namespace {
 
 using immersed_test::circle_point;
+using immersed_test::heeled;
 using immersed_test::kPi;
 using immersed_test::set_station;
-
-BoatAttitude heeled(double deg) {
-  BoatAttitude a;
-  a.Phi = deg * kPi / 180.0;
-  a.sin_heel = std::sin(a.Phi);
-  a.cos_heel = std::cos(a.Phi);
-  a.tan_heel = std::tan(a.Phi);
-  return a;
-}
 
 // Station 0 a circle of radius 1 at x = -4, station 1 one of radius 0.5 at
 // x = -3 (both centred on the upright waterline).
