@@ -31,16 +31,12 @@ void clamp_trims(TrimVector& x, double x1_max, double x3_min, int jib_profile) {
   x.X4 = std::min(std::max(x.X4, 0.05), 1.5);
 }
 
-// Apparent wind angle from its components across (a, positive from the
-// windward side) and along the boat (b).  In a dead run the leeway estimate
-// can carry the apparent wind just past dead aft (a < 0, sailing by the lee);
-// the angle then stays at 180 degrees instead of jumping to -180.
-double apparent_wind_angle(double a, double b) { return std::atan2(std::max(a, 0.0), b); }
-
 // Blend b + (c - b) w.
 double blend(double b, double c, double w) { return b + (c - b) * w; }
 
 }  // namespace
+
+double apparent_wind_angle(double a, double b) { return std::atan2(std::max(a, 0.0), b); }
 
 int spike_limit_for(double awa) {
   if (awa > 1.4) return 20;

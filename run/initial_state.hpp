@@ -68,6 +68,12 @@ void estimate_initial_state(const PhysicalConstants& pc, const WindProfile& wind
                             TrimVector& trims, InitialCirculation& circulation, StartingEstimate& out,
                             textio::Units& units);
 
+// Apparent wind angle (rad) from the apparent wind's components across the
+// boat (a, positive from the windward side) and along it (b).  In a dead run
+// leeway can carry the apparent wind just past dead aft (a < 0, sailing by the
+// lee); the angle then stays at 180 degrees instead of jumping to -180.
+double apparent_wind_angle(double a, double b);
+
 // Spike limit of the flow solution for an apparent wind angle (rad).
 int spike_limit_for(double awa);
 

@@ -211,10 +211,7 @@ double apparent_wind_angle(const RunState& state) {
   const double z = (state.work.heeled_rig.rig_base_height + wind.ce_height) * state.work.attitude.cos_heel;
   int interval = 5;
   const double u = wind_speed_at(wind, z, interval);
-  // Dead before the wind, leeway would put the apparent wind just past dead
-  // aft (by the lee, -179 degrees); it is held at 180 degrees, as in the
-  // starting estimate.
-  return std::atan2(std::max(u * wind.sin_twa - boat.boat_vy, 0.0), u * wind.cos_twa + boat.boat_vx);
+  return apparent_wind_angle(u * wind.sin_twa - boat.boat_vy, u * wind.cos_twa + boat.boat_vx);
 }
 
 void solve_starting_trims(RunContext& ctx) {
