@@ -362,7 +362,11 @@ void read_case_file(textio::Units& units, std::string_view case_file_name, CaseI
   b.wind.true_wind_speed = c.true_wind_speed * 0.5144;
   build_wind_profile(rig.LMAST, rig.HTACK, trig, b.wind);
 
-  // 14. Angles.
+  // 14. Angles.  The sails are sheeted to the lee side of positive y, so the
+  // true wind comes from 0 (head to wind) to 180 degrees (dead aft).
+  if (!(c.TWA >= 0.0 && c.TWA <= 180.0)) {
+    in.refuse(item_line(3), item_label(3, "TWA"), "must lie between 0 and 180 degrees");
+  }
   if (!(c.x1_max > 0.0)) in.refuse(item_line(32), item_label(32, "x1_max"), "must be greater than 0");
   b.wind_state.x1_max = c.x1_max * pc.deg_to_rad;
   b.wind_state.twa_rad = c.TWA * pc.deg_to_rad;

@@ -265,6 +265,9 @@ TEST(CaseFileChecks, EachFaultHasItsMessageAndTakesTheFatalPath) {
       // non-positive value, or make a negative dimension.
       {"no wind", false, {{6, "0.0"}}, line_of(C + "6: item 2 (true_wind_speed) must be greater than 0")},
       {"negative wind", false, {{6, "-4"}}, line_of(C + "6: item 2 (true_wind_speed) must be greater than 0")},
+      {"wind from abaft the beam on the other side", false, {{8, "200"}},
+       line_of(C + "8: item 3 (TWA) must lie between 0 and 180 degrees")},
+      {"negative wind angle", false, {{8, "-45"}}, line_of(C + "8: item 3 (TWA) must lie between 0 and 180 degrees")},
       {"JONSWAP without fetch", false, {{14, "1"}, {16, "0"}, {18, "3"}},
        line_of(C + "16: item 7 (fetch_or_hs)") + line_of("must be greater than 0 for CLIMAT 1")},
       {"Bretschneider without period", false, {{14, "2"}, {16, "1.0"}, {18, "-1"}},
