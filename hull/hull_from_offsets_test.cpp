@@ -33,8 +33,10 @@ using hull_test::Session;
 
 const char* kExampleFolder = "../examples/yacht-ex1/OFFSETS/";
 
-// Reads example case EXn (n = 1, 2, 3: layouts 2, 3, 1) into fresh blocks.
-std::unique_ptr<HullBlocks> process_example(int n, std::string* console = nullptr) {
+// Reads example case EXn (n = 1, 2, 3: layouts 2, 3, 1) into fresh blocks;
+// `lower_ref` moves the reference plane down by that much (z_ref and HTACK,
+// both measured from it, change with it).
+std::unique_ptr<HullBlocks> process_example(int n, std::string* console = nullptr, double lower_ref = 0.0) {
   const int format = n == 1 ? 2 : n == 2 ? 3 : 1;
   const std::string id = "EX" + std::to_string(n);
   ScratchFolder folder("example" + id);
@@ -42,6 +44,8 @@ std::unique_ptr<HullBlocks> process_example(int n, std::string* console = nullpt
                            folder.path / "OFFSETS" / ("OFFS_" + id + ".TXT"));
   auto b = hull_test::make_blocks();
   hull_test::set_example_case(*b, format);
+  b->upright.z_ref -= lower_ref;
+  b->rig.HTACK += lower_ref;
   Session session(folder.path);
   HullSetup setup = b->setup();
   EXPECT_EQ(read_hull_offsets(session.units, id, setup), HullReadStatus::ok) << session.console();
@@ -71,6 +75,28 @@ TEST(ExampleHull, ThreeLayoutsGiveTheSameProcessedHull) {
     EXPECT_NEAR(other->upright.canoe_volume, ex1->upright.canoe_volume, 1e-9);
     EXPECT_NEAR(other->rig.HTACK, ex1->rig.HTACK, 1e-9);
   }
+}
+
+// The reference plane is the designer's choice: put 0.3 m lower, 0.18 m above
+// the keel bottom, it must give the same hull.  (The first trial waterlines
+// of the sinkage search then lie in the last few centimetres above the keel,
+// where the seven-station windows at the waterline ends reach past the
+// deepest point of the keel line.)
+TEST(ExampleHull, ReferencePlaneDoesNotChangeTheHull) {
+  std::string console;
+  const auto design = process_example(1);
+  const auto low = process_example(1, &console, 0.3);
+  EXPECT_EQ(console, "");
+  EXPECT_NEAR(low->upright.canoe_volume, design->upright.canoe_volume, 1e-9);
+  EXPECT_NEAR(low->rig.HTACK, design->rig.HTACK, 1e-9);
+  double worst = 0.0;
+  for (int k = 0; k <= 52; ++k) {
+    worst = std::max(worst, std::fabs(low->sections.station_x[k] - design->sections.station_x[k]));
+    for (int i = 1; i <= 151; ++i) {
+      worst = std::max(worst, std::fabs(low->sections.point_z(i, k) - design->sections.point_z(i, k)));
+    }
+  }
+  EXPECT_LT(worst, 1e-5);
 }
 
 TEST(ExampleHull, SinksToItsDesignWaterline) {
@@ -179,6 +205,20 @@ TEST(AnalyticHull, ProcessedSectionsRunFromKeelToSheer) {
   EXPECT_EQ(compute_displaced_volume(0.0, a.b->sections, a.b->upright, a.b->rudder, v), HullBuildStatus::ok);
   EXPECT_EQ(g_allocations, before);
   EXPECT_NEAR(v, a.b->upright.VOLUME, 1e-9);
+}
+
+// Waterlines down to 2 cm above the keel bottom, where the wetted length is
+// less than seven station spacings: the volume still follows the closed form.
+TEST(AnalyticHull, VolumeBelowLowWaterlines) {
+  AnalyticCase a;
+  ASSERT_EQ(a.status, HullReadStatus::ok) << a.console;
+  const double d = a.b->rig.HTACK - a.shape.zd;
+  for (const double w : {-0.3, -0.4, -0.45, -0.48}) {
+    double v = -1.0;
+    ASSERT_EQ(compute_displaced_volume(-w - d, a.b->sections, a.b->upright, a.b->rudder, v), HullBuildStatus::ok)
+        << w;
+    EXPECT_NEAR(v, a.shape.volume(w), 0.01 * a.shape.volume(w)) << w;
+  }
 }
 
 // A tack 5 cm above the bow's sheer: every section is carried up to the tack

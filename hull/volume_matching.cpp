@@ -27,8 +27,17 @@ HullBuildStatus from_spline(SplineStatus s) {
 // station x over keel-point depth below the waterline, evaluated at depth 0.
 // Outside [x_lo, x_hi] the straight line through the interval's two knots is
 // used instead, then the result is clamped into [x_lo, x_hi].
+//
+// The spline needs keel depths that grow steadily through the window.  Where
+// they do not (a waterline low enough that the window reaches past the
+// deepest point of the keel line, or a keel line level over several
+// stations) the end is taken on the straight keel line between the last wet
+// station `inner` and the first dry one `outer`; a level keel there puts the
+// end at the outer station when it is wet, at the inner one when it is dry.
 HullBuildStatus waterline_end(const HullSections& hs, const int (&stations)[7], double d, double c1, double cn,
-                              double x_lo, double x_hi, double& x_end) {
+                              int inner, int outer, double& x_end) {
+  const double x_lo = std::min(hs.station_x[inner], hs.station_x[outer]);
+  const double x_hi = std::max(hs.station_x[inner], hs.station_x[outer]);
   double depth[7];
   double xs[7];
   double coef[4 * 7];
@@ -38,6 +47,19 @@ HullBuildStatus waterline_end(const HullSections& hs, const int (&stations)[7], 
     xs[j] = hs.station_x[stations[j]];
   }
   const SplineStatus s = setup_rational_spline_ends(7, c1, cn, depth, xs, coef, tens);
+  if (s == SplineStatus::abscissae_not_increasing) {
+    const double d_in = hs.point_z(1, inner) - d;
+    const double d_out = hs.point_z(1, outer) - d;
+    const double x_in = hs.station_x[inner];
+    const double x_out = hs.station_x[outer];
+    if (d_in != d_out) {
+      x_end = x_in + (0.0 - d_in) * (x_out - x_in) / (d_out - d_in);
+    } else {
+      x_end = d_out > 0.0 ? x_out : x_in;
+    }
+    x_end = std::clamp(x_end, x_lo, x_hi);
+    return HullBuildStatus::ok;
+  }
   if (s != SplineStatus::ok) return from_spline(s);
   int idx = 4;
   x_end = eval_rational_spline(7, depth, coef, tens, 0.0, idx);
@@ -148,13 +170,11 @@ HullBuildStatus compute_displaced_volume(double d, HullSections& hs, UprightHull
     m = std::max(m, 7);
     const int stations[7] = {m - 1, m - 2, m - 3, m - 4, m - 5, m - 6, m - 7};
     const int lw = std::max(hs.i_last_wet, 1);
-    const double x_lo = hs.station_x[lw - 1];
-    const double x_hi = hs.station_x[lw];
     double x_end = 0.0;
-    const HullBuildStatus st = waterline_end(hs, stations, d, 0.0, -1.0, x_lo, x_hi, x_end);
+    const HullBuildStatus st = waterline_end(hs, stations, d, 0.0, -1.0, lw - 1, lw, x_end);
     if (st != HullBuildStatus::ok) return st;
     hs.x_wl_fwd = x_end;
-    if (x_end == x_lo) hs.i_last_wet = lw - 1;
+    if (x_end == hs.station_x[lw - 1]) hs.i_last_wet = lw - 1;
   }
   // Aft end: an immersed transom gives station 0.
   {
@@ -162,13 +182,11 @@ HullBuildStatus compute_displaced_volume(double d, HullSections& hs, UprightHull
     j0 = std::min(j0, last - 7);
     const int stations[7] = {j0 + 1, j0 + 2, j0 + 3, j0 + 4, j0 + 5, j0 + 6, j0 + 7};
     const int fw = std::min(hs.i_first_wet, last - 1);
-    const double x_lo = hs.station_x[fw];
-    const double x_hi = hs.station_x[fw + 1];
     double x_end = 0.0;
-    const HullBuildStatus st = waterline_end(hs, stations, d, -1.0, -1.0, x_lo, x_hi, x_end);
+    const HullBuildStatus st = waterline_end(hs, stations, d, -1.0, -1.0, fw + 1, fw, x_end);
     if (st != HullBuildStatus::ok) return st;
     hs.x_wl_aft = x_end;
-    if (x_end == x_hi) hs.i_first_wet = fw + 1;
+    if (x_end == hs.station_x[fw + 1]) hs.i_first_wet = fw + 1;
   }
 
   // Canoe-body volume: the section-area curve between the waterline ends.

@@ -33,8 +33,11 @@ HullBuildStatus place_appendages_and_match_volume(textio::Units& units, HullSetu
 // the section-area curve between the waterline ends) plus the immersed
 // rudder blade(s).  Writes section_area, i_max_area, i_first_wet, i_last_wet,
 // x_wl_fwd, x_wl_aft of `sections`, canoe_volume, and the rudder's immersed
-// volume and waterline chord.  On a spline or quadrature failure returns
-// that status with volume 0.  Allocates nothing.
+// volume and waterline chord.  The waterline ends come from the keel line of
+// seven stations; where its depths do not grow steadily through them (a
+// waterline close to the keel bottom, a level keel) the straight keel line
+// between the last wet and the first dry station gives the end.  On a spline
+// or quadrature failure returns that status with volume 0.  Allocates nothing.
 HullBuildStatus compute_displaced_volume(double d, HullSections& sections, UprightHull& upright, RudderData& rudder,
                                          double& volume);
 
