@@ -206,7 +206,6 @@ void integrate_heeled_stations(const HullSections& hs, const BoatAttitude& att, 
     const double L = level(s);
     const double y_t = hs.point_y(151, s);
     const double z_t = hs.point_z(151, s);
-    const double g_t = hs.cum_girth(151, s);
     const double z_k = hs.point_z(1, s);
     double sum = 0.0;
     for (int i = 1; i <= 151; ++i) {
