@@ -192,6 +192,15 @@ HeeledStatus compute_heeled_hydrostatics(const HullSections& hs, const UprightHu
         xf = eval_rational_spline(5, V, coef, tens, 0.0, idx);
         if (n <= last && (xf < x(n - 1) || xf > x(n))) xf = chord_zero();
       }
+      // Wet up to the bow station: the keel line is still under water there,
+      // so the end lies forward of it.  The spline's backward extrapolation
+      // (or its fallback) may put it at or aft of that station, which would
+      // then drop the wet bow section; the straight line through the two
+      // forward stations' depths continues the keel line instead.
+      if (n > last && !(xf > x(last))) {
+        const double x_line = linear_zero(X[0], V[0], X[1], V[1], x(last));
+        if (x_line > x(last)) xf = x_line;
+      }
     }
     xf = n <= last ? std::min(xf, x(n)) : std::min(xf, 2.0 * x(n - 1) - x(n - 2));
     if (x(hh.n_wet - 1) >= xf) {

@@ -10,6 +10,7 @@
 
 #include "hull/heeled_hydrostatics.hpp"
 #include "hull/immersed_section_oracle.hpp"
+#include "hull/section_cuts.hpp"
 
 // Heap allocations made by this test program, counted to show that one
 // measurement allocates nothing.
@@ -156,6 +157,22 @@ TEST_F(ExampleHeeledHull, ImmersedTransomStartsTheWaterlineAtStationZero) {
   const auto ref = immersed_test::loft_and_clip(hs(), a.att.Phi, a.state.Z_trim, a.state.P_trim);
   EXPECT_NEAR(hh.volume_heeled, ref.volume, 0.006 * ref.volume);
   EXPECT_NEAR(hh.lcb_heeled, ref.lcb, 0.01);
+}
+
+// Sunk far enough for the keel line to stay under water up to the bow
+// station, the waterline ends forward of that station and the station
+// keeps its immersed section.
+TEST_F(ExampleHeeledHull, WetBowStationStaysInTheWaterline) {
+  const int last = hs().last_station;
+  for (double Z : {-0.62, -0.7, -0.8}) {
+    SCOPED_TRACE(testing::Message() << "sinkage " << Z);
+    const Attitude a = attitude(10, Z, 0.0);
+    ASSERT_EQ(measure(a), HeeledStatus::ok);
+    ASSERT_GT(cut_heeled_section(hs(), a.att, upright().half_bwl, Z, last).area, 0.0);
+    EXPECT_EQ(hh.n_wet, last + 1);
+    EXPECT_GT(hh.station_area(last), 0.0);
+    EXPECT_GT(hh.x_fwd_heeled, hs().station_x(last));
+  }
 }
 
 TEST_F(ExampleHeeledHull, BowValuesJustBehindTheForwardEnd) {
