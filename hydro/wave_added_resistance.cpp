@@ -34,9 +34,12 @@ constexpr Section kSections[3] = {{1, 15}, {16, 15}, {31, 6}};
 constexpr int kRowValues = 15;
 
 // Below this x^4 (x = Tp f) the factor exp(-1.25/x^4) of both spectra is
-// under e^-700: the density is zero to double precision, and the powers of
-// x are not formed.
-constexpr double kSpectrumX4Floor = 1.25 / 700.0;
+// under e^-300 and the density is taken as zero: far below anything that
+// counts in a sum with the peak, and it keeps the spline through response
+// times spectrum from working on values around 1e-200, where the shape test
+// of its tensions loses its products below the normal range and never
+// settles (a short sea whose peak lies beyond the shortest table waves).
+constexpr double kSpectrumX4Floor = 1.25 / 300.0;
 
 template <std::size_t... I>
 std::array<ReadItem, sizeof...(I)> row_items(double* v, std::index_sequence<I...>) {
@@ -267,7 +270,11 @@ WaveResistanceStatus compute_wave_added_resistance(const PhysicalConstants& cons
     // Significant wave height of the wind sea from the spectrum's zeroth
     // moment over the frequencies of the tables.
     const Integral m0 = integrate_over_frequencies(f, wave_spectrum);
-    if (m0.spline_status != 0) return static_cast<WaveResistanceStatus>(m0.spline_status);
+    if (m0.spline_status != 0) {
+      textio::write_list(units, textio::kConsoleOutput, "wave spectrum: spline set-up failed, status",
+                         m0.spline_status);
+      return static_cast<WaveResistanceStatus>(m0.spline_status);
+    }
     waves.wave_height = 4.0 * std::sqrt(std::max(m0.value, 0.0));
   }
 
@@ -285,8 +292,14 @@ WaveResistanceStatus compute_wave_added_resistance(const PhysicalConstants& cons
         extend_response(f, response);
         for (int k = 1; k <= kWaveFrequencies; ++k) product(k) = response(k) * wave_spectrum(k);
         const Integral result = integrate_over_frequencies(f, product);
-        if (result.spline_status != 0) return static_cast<WaveResistanceStatus>(result.spline_status);
+        if (result.spline_status != 0) {
+          textio::write_list(units, textio::kConsoleOutput,
+                             "added resistance in waves: spline set-up failed, status", result.spline_status);
+          return static_cast<WaveResistanceStatus>(result.spline_status);
+        }
         if (result.quadrature != QuadratureStatus::ok && result.error > 1e-8) {
+          textio::write_list(units, textio::kConsoleOutput,
+                             "added resistance in waves: integral not converged, error estimate", result.error);
           return WaveResistanceStatus::quadrature_not_converged;
         }
         integral(dh + 1, dm + 1) = result.value;

@@ -42,7 +42,8 @@
 //  - spline_not_increasing, spline_tensions_not_settled: a spline set-up of
 //    the spectrum or of response times spectrum failed;
 //  - quadrature_not_converged: a response integral did not converge and its
-//    error estimate exceeds 1e-8.
+//    error estimate exceeds 1e-8;
+//  each of these three with one console line naming the failure.
 // After a failure the result fields are not to be used; the caller takes the
 // fatal path.
 #pragma once

@@ -380,6 +380,22 @@ TEST(WaveAddedResistanceRun, InterpolatesAndExtrapolatesInHeadingAndGyration) {
   }
 }
 
+TEST(WaveAddedResistanceRun, ShortSeaBeyondTheShortestTableWavesIsIntegrated) {
+  // Peak periods of 1.2 to 2 s put the longest table waves far out on the
+  // spectrum's exponential flank, where the density is of order 1e-200.
+  for (const double tp : {1.2, 1.33, 1.5, 1.75, 2.0}) {
+    SCOPED_TRACE(tp);
+    for (const double lwl : {10.0, 15.0, 25.0}) {
+      Case t;
+      t.hull.lwl = lwl;
+      t.waves->peak_period = tp;
+      t.write_tables(constant_term([](int, int, int, int) { return 1.0; }));
+      ASSERT_EQ(t.run(), WaveResistanceStatus::ok) << "lwl " << lwl << t.console_out.str();
+      EXPECT_GT(t.waves->raw_by_fn(1), 0.0);
+    }
+  }
+}
+
 TEST(WaveAddedResistanceRun, MissingOrEmptyTableIsNamedOnTheConsole) {
   for (int missing = 1; missing <= 3; ++missing) {
     for (const bool empty : {false, true}) {
