@@ -429,7 +429,7 @@ TEST(WaveAddedResistanceRun, DamagedTableEndsTheRunNamingFileAndLine) {
   };
   const Row rows[] = {
       {"ends early", 2, [](std::string s) { return s.substr(0, s.rfind('\n', s.size() - 2) + 1); },
-       "DELFT_RAW_kyy0.25.TXT"},
+       "DELFT_RAW_kyy0.25.TXT, after line 992"},
       {"unreadable value", 3,
        [](std::string s) { return s.replace(s.find('\n', s.find("heading block 3")) + 1, 4, " abc"); },
        "DELFT_RAW_kyy0.3.TXT, line 25"},
