@@ -5,25 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <new>
 
+#include "testing/allocation_counter.hpp"
 #include "hull/heeled_hydrostatics.hpp"
 #include "hull/immersed_section_oracle.hpp"
 #include "hull/section_cuts.hpp"
-
-// Heap allocations made by this test program, counted to show that one
-// measurement allocates nothing.
-namespace {
-long g_allocations = 0;
-}  // namespace
-void* operator new(std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace brevanto {
 namespace {
@@ -41,7 +27,7 @@ Attitude attitude(double deg, double Z, double P) {
   return a;
 }
 
-class ExampleHeeledHull : public testing::Test {
+class ExampleHeeledHull : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { example_ = new immersed_test::ExampleHull(immersed_test::load_example_hull()); }
   static void TearDownTestSuite() {
@@ -84,7 +70,7 @@ TEST_F(ExampleHeeledHull, AgreesWithTheClippedLoftOverHeelSinkageAndTrim) {
   for (double deg : {0.0, 10.0, 20.0, 30.0, 40.0}) {
     for (double Z : {-0.05, 0.0, 0.05}) {
       for (double P : {-0.01, 0.0, 0.01}) {
-        SCOPED_TRACE(testing::Message() << "heel " << deg << " sinkage " << Z << " trim " << P);
+        SCOPED_TRACE(::testing::Message() << "heel " << deg << " sinkage " << Z << " trim " << P);
         const Attitude a = attitude(deg, Z, P);
         ASSERT_EQ(measure(a), HeeledStatus::ok);
         const auto ref = immersed_test::loft_and_clip(hs(), a.att.Phi, Z, P);
@@ -165,7 +151,7 @@ TEST_F(ExampleHeeledHull, ImmersedTransomStartsTheWaterlineAtStationZero) {
 TEST_F(ExampleHeeledHull, WetBowStationStaysInTheWaterline) {
   const int last = hs().last_station;
   for (double Z : {-0.62, -0.7, -0.8}) {
-    SCOPED_TRACE(testing::Message() << "sinkage " << Z);
+    SCOPED_TRACE(::testing::Message() << "sinkage " << Z);
     const Attitude a = attitude(10, Z, 0.0);
     ASSERT_EQ(measure(a), HeeledStatus::ok);
     ASSERT_GT(cut_heeled_section(hs(), a.att, upright().half_bwl, Z, last).area, 0.0);
@@ -189,9 +175,9 @@ TEST_F(ExampleHeeledHull, BowValuesJustBehindTheForwardEnd) {
 
 TEST_F(ExampleHeeledHull, MeasuresWithoutHeapAllocation) {
   const Attitude a = attitude(20, 0.02, 0.004);
-  const long before = g_allocations;
+  const long before = testing::heap_allocations();
   const HeeledStatus st = measure(a, 0.07);
-  EXPECT_EQ(g_allocations, before);
+  EXPECT_EQ(testing::heap_allocations(), before);
   EXPECT_EQ(st, HeeledStatus::ok);
 }
 

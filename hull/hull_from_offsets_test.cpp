@@ -6,23 +6,10 @@
 #include <cstdlib>
 #include <new>
 
+#include "testing/allocation_counter.hpp"
 #include "hull/hull_test_support.hpp"
 #include "hull/offsets_reader.hpp"
 #include "hull/volume_matching.hpp"
-
-// Heap allocations made by this test program, counted to show that the
-// volume below a waterline, evaluated at every step of the sinkage search,
-// allocates nothing.
-namespace {
-long g_allocations = 0;
-}  // namespace
-void* operator new(std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace brevanto {
 namespace {
@@ -200,10 +187,10 @@ TEST(AnalyticHull, ProcessedSectionsRunFromKeelToSheer) {
   }
   // After the shift the volume below depth 0 is the prescribed one.
   double v = -1.0;
-  const long before = g_allocations;
+  const long before = testing::heap_allocations();
   ASSERT_GT(before, 0);  // the count is live: reading the file allocated
   EXPECT_EQ(compute_displaced_volume(0.0, a.b->sections, a.b->upright, a.b->rudder, v), HullBuildStatus::ok);
-  EXPECT_EQ(g_allocations, before);
+  EXPECT_EQ(testing::heap_allocations(), before);
   EXPECT_NEAR(v, a.b->upright.VOLUME, 1e-9);
 }
 

@@ -11,10 +11,12 @@ namespace {
 
 // Immersed volume of a blade tapering linearly over the immersed span h from
 // chord c_a and thickness ratio t_a to the tip's c_t, t_t; k is the section
-// area factor (area = k chord^2 t/c).
+// area factor (area = k chord^2 t/c).  The exact integral of k c^2 t over the
+// span, the same rule as the whole blade's volume of the upright hull, so the
+// volume runs on without a jump as the blade's root goes under.
 double tapered_volume(double h, double k, double c_a, double t_a, double c_t, double t_t) {
   return (h * k / 12.0) *
-         (((9.0 * t_a - 5.0 * t_t) * c_a - 2.0 * c_t * (5.0 * t_a - 7.0 * t_t)) * c_a + c_t * c_t * (7.0 * t_a - 3.0 * t_t));
+         (c_a * c_a * (3.0 * t_a + t_t) + 2.0 * c_a * c_t * (t_a + t_t) + c_t * c_t * (t_a + 3.0 * t_t));
 }
 
 // Distance of the area centroid of the tapered span from its c_a end.

@@ -199,6 +199,35 @@ TEST(SingleRudderImmersion, RootSubmergedWedgePartlyOutPiercingAndDry) {
   }
 }
 
+TEST(SingleRudderImmersion, TaperedBladeVolumeIsTheIntegralOfItsSections) {
+  // Thickness ratio tapering from 12 % at the root to 8 % at the tip: the
+  // volume below the surface is the integral of k c(z)^2 t(z) over the wet
+  // span (Simpson's rule, exact for this cubic), and it joins the whole
+  // blade's volume as the surface reaches the root.
+  auto hs = stern_sections();
+  UprightHull up;
+  up.half_bwl = 1.0;
+  auto integral = [](double h, double c_top, double t_top) {
+    auto section = [&](double z) {  // z from the tip upward
+      const double c = 0.2 + (c_top - 0.2) * z / h;
+      const double t = 0.08 + (t_top - 0.08) * z / h;
+      return 0.7 * c * c * t;
+    };
+    return h / 6.0 * (section(0.0) + 4.0 * section(h / 2.0) + section(h));
+  };
+  for (const double wet : {0.3, 0.6, 0.9 - 1e-12}) {
+    SpadeRudder s;
+    s.r.rudder_tc_root = 0.12;
+    s.r.rudder_tc_tip = 0.08;
+    BoatState st;
+    st.Z_trim = 1.5 - wet;
+    double h_cp = -1.0;
+    compute_single_rudder_immersion(*hs, up, heeled(0), st, s.keel, s.foil, s.r, h_cp, 0.0);
+    const double frac = wet / 0.9;
+    EXPECT_NEAR(s.r.rudder_volume, integral(wet, 0.2 + 0.2 * frac, 0.08 + 0.04 * frac), 1e-12) << wet;
+  }
+}
+
 // Two blades of span 1.0 (chords 0.4 and 0.2, 10 %) hang from roots 0.1
 // below the upright waterline at 0.5 either side, canted 15 degrees outward.
 struct TwinBlades {
