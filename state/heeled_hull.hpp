@@ -70,6 +70,7 @@ struct HeeledHull {
   double transom_immersion = 0.0;   // immersed transom area under the stern wave over ax_heeled
   double bow_depth_near = 0.0;      // hull depth dx behind the forward waterline end
   double bow_beam_near = 0.0;       // waterline breadth dx behind the forward waterline end
+  double wave_volume = 0.0;         // immersed volume weighted by the wave decay exp(-g z / V^2) over the layers
 };
 
 }  // namespace brevanto
