@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,7 +28,9 @@ struct Frame {
   std::istringstream in;
   std::ostringstream out;
   textio::Units units{in, out, folder.path()};
-  RunState state;
+  // The run state holds megabytes of tables: on the heap, as in main().
+  std::unique_ptr<RunState> owned = std::make_unique<RunState>();
+  RunState& state = *owned;
 };
 
 TEST(ProgramFrame, BannerThenTheCaseFileOfTheTypedIdentifier) {

@@ -4,6 +4,7 @@
 #include "hull/offsets_reader.hpp"
 #include "hull/upright_hydrostatics.hpp"
 #include "hydro/foil_strip_factors.hpp"
+#include "hydro/wave_added_resistance.hpp"
 #include "report/report_header.hpp"
 #include "run/derived_after_hull.hpp"
 #include "run/program_frame.hpp"
@@ -102,6 +103,20 @@ void setup_foils(RunContext& ctx) {
                            s.foil_strips);
 }
 
+// Flat water: the fixed near-surface turbulence term.  A seaway: the
+// wave-response tables and the added resistance at six Froude numbers.
+void prepare_sea_state(RunContext& ctx) {
+  SetupData& s = ctx.state.setup;
+  if (s.waves.CLIMAT == 0) {
+    s.waves.turbulence_const = kFlatWaterTurbulence;
+    return;
+  }
+  const WaveResistanceStatus status =
+      compute_wave_added_resistance(s.constants, s.upright_hull, s.wind_profile, s.waves, ctx.units);
+  ctx.state.progress.statics.wave_file_error = static_cast<int>(status);
+  if (status != WaveResistanceStatus::ok) throw FatalError::fatal_path("wave-response tables");
+}
+
 // The end of a regular run: the report and tables, then the wait for Enter.
 void finish_run(RunContext& ctx) { end_regularly(ctx.units); }
 
@@ -115,12 +130,7 @@ void run_sequence(RunContext& ctx) {
   open_outputs(ctx);
   estimate_starting_state(ctx);
   setup_foils(ctx);
-  if (ctx.state.setup.waves.CLIMAT != 0) {
-    // The wave-response tables are not built yet: a seaway case stops here.
-    finish_run(ctx);
-    return;
-  }
-  ctx.state.setup.waves.turbulence_const = kFlatWaterTurbulence;
+  prepare_sea_state(ctx);
   write_evaluation_header(ctx.units);
   if (ctx.trim_objective) {
     solve_starting_trims(ctx);

@@ -14,13 +14,13 @@
 // and the processed hull; upright hydrostatics with the propeller check and
 // the derived values; output files and report header; starting state with the
 // Reynolds number per metre and the centre of gravity; foil strip factors;
-// flat-water turbulence; the console header of the evaluation table; with a
+// the turbulence term of flat water or, in a seaway, the wave-response tables
+// and the added resistance; the console header of the evaluation table; with a
 // trim objective, the first solve with its restarts and the retry question,
 // then the optimisation dialogue; the regular end (the report joins there
 // when it is built).  Without a trim objective the run ends regularly after
-// the evaluation header.  A seaway case (CLIMAT 1 or 2) ends
-// regularly after the foil strip factors, before the wave-response tables,
-// which are not built yet.
+// the evaluation header.  Missing or damaged wave-response tables end on the
+// fatal path after their own message.
 #pragma once
 
 #include "run/case_file.hpp"
