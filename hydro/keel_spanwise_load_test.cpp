@@ -1,0 +1,314 @@
+// Keel lifting line under the heeled hull: elliptic load on a flat wall,
+// induced-drag factor, span efficiency, hull upwash, sweep, the choice of the
+// section ellipse and the rejection of undefined sections.
+#include "hydro/keel_spanwise_load.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "testing/allocation_counter.hpp"
+
+namespace brevanto {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Keel strip grid with Multhopp's influence matrix for 15 stations at the
+// angles n*pi/16 of the full span (root and mirror image), folded onto the
+// eight stations of one half by adding each mirror station's column.
+KeelStripGrid folded_grid() {
+  constexpr int kFull = 15;
+  double full[kFull + 1][kFull + 1] = {};
+  for (int v = 1; v <= kFull; ++v) {
+    const double tv = v * kPi / 16.0;
+    for (int n = 1; n <= kFull; ++n) {
+      const double tn = n * kPi / 16.0;
+      if (n == v) {
+        full[v][n] = 16.0 / (4.0 * std::sin(tv));
+      } else if ((n - v) % 2 != 0) {
+        const double d = std::cos(tn) - std::cos(tv);
+        full[v][n] = -std::sin(tn) / (d * d) * 2.0 / (2.0 * 16.0);
+      }
+    }
+  }
+  KeelStripGrid g;
+  for (int i = 1; i <= 8; ++i) {
+    const int k = i - 1;
+    g.strip_theta(i) = std::sin(k * kPi / 16.0);
+    g.strip_eta(i) = std::cos(k * kPi / 16.0);
+    g.strip_weight(i) = i == 1 ? 0.5 : g.strip_eta(i);
+  }
+  for (int i = 1; i <= 8; ++i) {
+    for (int j = 1; j <= 8; ++j) {
+      const int v = 8 - (i - 1);
+      double s = full[v][8 - (j - 1)];
+      if (j > 1) s += full[v][8 + (j - 1)];
+      g.strip_matrix(i, j) = s;
+    }
+  }
+  return g;
+}
+
+// Upright keel under a section that is a very flat half-ellipse (b = 1e-5 a):
+// the mapping is the identity to within 1e-5 and the wall a plain mirror.
+// The root thickness is chosen so that the section induces no upwash.
+struct FlatWallCase {
+  BoatAttitude att;
+  KeelData keel;
+  KeelStripGrid grid = folded_grid();
+  FoilStripData foils;
+  KeelHullGeometry hull;
+  KeelStripFactors out;
+
+  FlatWallCase(double span, double root_chord, bool elliptic) {
+    const double a = 0.05;
+    const double b = 1e-5 * a;
+    hull.keel_hull_geom(5) = b;  // keel point depth below the waterline at z = 0
+    hull.keel_hull_geom(6) = 0.5 * kPi * a * b;
+    hull.keel_hull_geom(10) = b;
+    keel.keel_span = span;
+    keel.keel_aspect_multiplier = 2.0;  // keel and its mirror image
+    double area = 0.0;
+    for (int k = 1; k <= 8; ++k) {
+      keel.keel_chord(k) = elliptic ? root_chord * grid.strip_eta(k) : root_chord;
+      foils.keel_re_factor(k) = 0.95;
+    }
+    area = elliptic ? 0.25 * kPi * span * root_chord : span * root_chord;
+    keel.keel_mean_chord = area / span;
+    keel.keel_tc(1) = 0.5 * kPi * a / root_chord;
+  }
+
+  // Full-wing aspect ratio of keel and mirror image.
+  double aspect() const { return 2.0 * keel.keel_span / keel.keel_mean_chord; }
+
+  KeelLoadStatus run(double sweep = 0.0) {
+    double cos_sweep = 0.0;
+    return compute_keel_spanwise_load(kPi, sweep, cos_sweep, att, keel, grid, foils, hull, out);
+  }
+};
+
+// Span integral over the strips: integral of f d(eta) from root to tip, with
+// eta = sin t and the trapezoidal rule in t (the tip carries no load).
+template <class F>
+double span_integral(const KeelStripGrid& g, F f) {
+  double s = 0.0;
+  for (int k = 1; k <= 8; ++k) s += g.strip_weight(k) * f(k);
+  return s * kPi / 16.0;
+}
+
+TEST(KeelSpanwiseLoadGrid, FoldedMulthoppMatrixIsExactForTheEllipticLoad) {
+  // Gamma = sin(theta) gives the constant downwash 1/2 at every station.
+  const KeelStripGrid g = folded_grid();
+  EXPECT_DOUBLE_EQ(g.strip_matrix(1, 1), 4.0);
+  for (int i = 1; i <= 8; ++i) {
+    double w = 0.0;
+    for (int j = 1; j <= 8; ++j) w += g.strip_matrix(i, j) * g.strip_eta(j);
+    EXPECT_NEAR(w, 0.5, 1e-12) << "station " << i;
+  }
+}
+
+TEST(KeelSpanwiseLoad, EllipticKeelOnFlatWallHasEllipticLoadAndConstantDownwash) {
+  for (const double aspect_span : {0.5, 1.5, 4.0}) {
+    FlatWallCase c(aspect_span, 0.6, true);
+    ASSERT_EQ(c.run(), KeelLoadStatus::ok);
+    const double cl = c.out.strip_cl_keel(1);
+    const double ai = c.out.strip_induced_keel(1);
+    for (int k = 1; k <= 8; ++k) {
+      EXPECT_NEAR(c.out.strip_cl_keel(k), cl, 2e-4 * cl) << "strip " << k;
+      EXPECT_NEAR(c.out.strip_induced_keel(k), ai, 2e-4 * ai) << "strip " << k;
+      // No hull upwash: the section is a flat wall.
+      EXPECT_NEAR(c.out.strip_stretch(k), 1.0, 1e-9);
+      EXPECT_NEAR(c.out.strip_cl_hull(k), 0.0, 1e-9);
+      EXPECT_NEAR(c.out.strip_induced_hull(k), 0.0, 1e-9);
+      EXPECT_NEAR(c.out.strip_angle_factor(k), 1.0, 1e-9);
+    }
+    // Induced angle of the elliptic load: CL/(pi AR); induced drag factor 1.
+    EXPECT_NEAR(ai / cl, 1.0 / (kPi * c.aspect()), 2e-4 / (kPi * c.aspect())) << "span " << aspect_span;
+    // Lift below the section slope 2 pi kappa and rising with aspect ratio.
+    EXPECT_LT(cl, 2.0 * kPi * 0.95);
+  }
+}
+
+TEST(KeelSpanwiseLoad, SpanEfficiencyIsOneForEllipticAndBelowOneForRectangularKeel) {
+  struct Row {
+    bool elliptic;
+    double lo, hi;
+  };
+  for (const Row r : {Row{true, 0.999, 1.001}, Row{false, 0.85, 0.99}}) {
+    FlatWallCase c(1.5, 0.6, r.elliptic);
+    ASSERT_EQ(c.run(), KeelLoadStatus::ok);
+    const auto& f = c.out;
+    const double area = span_integral(c.grid, [&](int k) { return c.keel.keel_chord(k); });
+    const double lift = span_integral(c.grid, [&](int k) { return f.strip_cl_keel(k) * c.keel.keel_chord(k); }) / area;
+    const double drag =
+        span_integral(c.grid, [&](int k) { return f.strip_cl_keel(k) * f.strip_induced_keel(k) * c.keel.keel_chord(k); }) /
+        area;
+    const double e = lift * lift / (kPi * c.aspect() * drag);
+    EXPECT_GT(e, r.lo) << (r.elliptic ? "elliptic" : "rectangular");
+    EXPECT_LT(e, r.hi) << (r.elliptic ? "elliptic" : "rectangular");
+  }
+}
+
+TEST(KeelSpanwiseLoad, SweepBackMovesTheLoadOutboard) {
+  FlatWallCase c(1.5, 0.6, true);
+  ASSERT_EQ(c.run(0.019), KeelLoadStatus::ok);
+  const KeelStripFactors unswept = c.out;
+  ASSERT_EQ(c.run(0.5), KeelLoadStatus::ok);
+  EXPECT_NEAR(unswept.strip_cl_keel(8) / unswept.strip_cl_keel(1), 1.0, 2e-4);
+  EXPECT_GT(c.out.strip_cl_keel(8) / c.out.strip_cl_keel(1), 1.05);
+  // Just below 0.02 rad the unswept slope holds: same load as no sweep at all.
+  ASSERT_EQ(c.run(0.0), KeelLoadStatus::ok);
+  for (int k = 1; k <= 8; ++k) EXPECT_DOUBLE_EQ(c.out.strip_cl_keel(k), unswept.strip_cl_keel(k));
+}
+
+// A round-bilged section heeled 20 degrees with a tapered keel.
+struct HeeledCase {
+  BoatAttitude att;
+  KeelData keel;
+  KeelStripGrid grid = folded_grid();
+  FoilStripData foils;
+  KeelHullGeometry hull;
+  KeelStripFactors out;
+  double cos_sweep = 0.0;
+
+  explicit HeeledCase(double phi = 0.35) {
+    att.Phi = phi;
+    att.sin_heel = std::sin(phi);
+    att.cos_heel = std::cos(phi);
+    att.tan_heel = std::tan(phi);
+    auto& g = hull.keel_hull_geom;
+    g(1) = 1.4;
+    g(2) = -1.2;
+    g(3) = -0.3;
+    g(5) = 0.5;
+    g(6) = 0.9;
+    g(9) = 0.6;
+    g(10) = 0.45;
+    g(8) = -7.0;
+    keel.keel_span = 1.5;
+    keel.keel_mean_chord = 0.95;
+    keel.keel_aspect_multiplier = 1.6;
+    for (int k = 1; k <= 8; ++k) {
+      keel.keel_chord(k) = 1.2 - 0.5 * grid.strip_theta(k);
+      keel.keel_tc(k) = 0.12;
+      foils.keel_re_factor(k) = 0.95;
+    }
+  }
+  KeelLoadStatus run(double sweep = 0.1) {
+    return compute_keel_spanwise_load(kPi, sweep, cos_sweep, att, keel, grid, foils, hull, out);
+  }
+  double d_keel() const {
+    const auto& g = hull.keel_hull_geom;
+    return g(5) * att.cos_heel - (g(1) * att.sin_heel + g(3) * att.cos_heel);
+  }
+};
+
+TEST(KeelSpanwiseLoad, HeeledHullRaisesTheFlowNearTheRoot) {
+  HeeledCase c;
+  const long before = testing::heap_allocations();
+  ASSERT_EQ(c.run(0.1), KeelLoadStatus::ok);
+  EXPECT_EQ(testing::heap_allocations(), before);
+  const auto& f = c.out;
+  EXPECT_DOUBLE_EQ(c.cos_sweep, std::cos(0.1));
+  EXPECT_DOUBLE_EQ(c.hull.keel_hull_geom(7), c.d_keel());
+  EXPECT_EQ(c.hull.keel_hull_geom(8), 1.5);
+  EXPECT_DOUBLE_EQ(f.strip_angle_factor(1), 1.0 / std::cos(0.35));
+  // The section's cross-flow upwash is strongest at the root and fades along
+  // the span; it adds lift in the sense of the hull's flow angle.
+  for (int k = 1; k <= 8; ++k) {
+    EXPECT_GT(f.strip_stretch(k), 1.0) << k;
+    if (k > 1) {
+      EXPECT_LT(f.strip_stretch(k), f.strip_stretch(k - 1)) << k;
+    }
+    EXPECT_GT(f.strip_cl_hull(k), 0.0) << k;
+    EXPECT_GT(f.strip_cl_keel(k), 0.0) << k;
+    EXPECT_LT(f.strip_cl_keel(k), 2.0 * kPi) << k;
+    EXPECT_GT(f.strip_induced_keel(k), 0.0) << k;
+  }
+}
+
+TEST(KeelSpanwiseLoad, SectionEllipseFollowsTheHeelAndDepthOfTheSection) {
+  // keel_mapped_radius = (a + b)/root chord shows the ellipse chosen.
+  struct Row {
+    const char* name;
+    double phi;
+    double windward_y;  // (2)
+    double keel_z;      // (5)
+    double area;        // (6)
+  };
+  const Row rows[] = {
+      {"nearly upright: depth of the keel point", 0.01, -1.2, 0.5, 0.9},
+      {"windward end on the lee half: flat ellipse", 0.35, 0.1, 0.5, 0.9},
+      {"keel point far above the lowest point", 0.35, -1.2, 0.25, 0.9},
+      {"ordinary heeled section", 0.35, -1.2, 0.5, 0.9},
+  };
+  for (const Row& r : rows) {
+    HeeledCase c(r.phi);
+    auto& g = c.hull.keel_hull_geom;
+    g(2) = r.windward_y;
+    g(5) = r.keel_z;
+    g(6) = r.area;
+    ASSERT_EQ(c.run(), KeelLoadStatus::ok) << r.name;
+    const double sp = std::sin(r.phi), cp = std::cos(r.phi);
+    const double zw = g(1) * sp + g(3) * cp;
+    const double d_low = g(9) * sp + g(10) * cp - zw;
+    const double d_keel = g(5) * cp - zw;
+    double a = 2.0 * r.area / (kPi * d_low), b = d_low;
+    if (r.phi <= 0.01) {
+      a = 2.0 * r.area / (kPi * d_keel);
+      b = d_keel;
+    } else if (r.windward_y > 0.0) {
+      b = 0.001 * a;
+    } else if (d_keel < 0.2 * d_low) {
+      b = std::fmax(5.0 * d_keel, 0.001 * a);
+    }
+    EXPECT_NEAR(c.out.keel_mapped_radius, (a + b) / 1.2, 1e-12) << r.name;
+    EXPECT_NEAR(g(7), std::fmax(d_keel, 0.0), 1e-15) << r.name;
+  }
+}
+
+TEST(KeelSpanwiseLoad, EqualSemiAxesAreSeparated) {
+  // Upright with area pi*d^2/2: a circle of radius d, b reduced by 5 %.
+  HeeledCase c(0.0);
+  auto& g = c.hull.keel_hull_geom;
+  g(1) = 1.0;
+  g(3) = 0.0;
+  g(5) = 0.6;
+  g(6) = 0.5 * kPi * 0.36;
+  ASSERT_EQ(c.run(), KeelLoadStatus::ok);
+  EXPECT_NEAR(c.out.keel_mapped_radius, (0.6 + 0.57) / 1.2, 1e-12);
+  for (int k = 1; k <= 8; ++k) EXPECT_TRUE(std::isfinite(c.out.strip_cl_hull(k)));
+}
+
+TEST(KeelSpanwiseLoad, UndefinedSectionOrPlanformLeavesTheFactorsUnchanged) {
+  struct Row {
+    const char* name;
+    double phi;
+    void (*spoil)(HeeledCase&);
+  };
+  const Row rows[] = {
+      {"upright keel point at the waterline", 0.0, [](HeeledCase& c) { c.hull.keel_hull_geom(5) = c.hull.keel_hull_geom(3); }},
+      {"no immersed area", 0.35, [](HeeledCase& c) { c.hull.keel_hull_geom(6) = 0.0; }},
+      {"deepest point above the water", 0.35, [](HeeledCase& c) { c.hull.keel_hull_geom(10) = -0.5; }},
+      {"no effective span", 0.35, [](HeeledCase& c) { c.keel.keel_aspect_multiplier = 0.0; }},
+      {"no mean chord", 0.35, [](HeeledCase& c) { c.keel.keel_mean_chord = 0.0; }},
+      {"keel of zero span", 0.35, [](HeeledCase& c) { c.keel.keel_span = 0.0; }},
+      {"zero chord", 0.35, [](HeeledCase& c) { c.keel.keel_chord(5) = -0.5; }},
+  };
+  for (const Row& r : rows) {
+    HeeledCase c(r.phi);
+    for (int k = 1; k <= 8; ++k) c.out.strip_cl_keel(k) = 42.0;
+    c.out.keel_mapped_radius = 42.0;
+    r.spoil(c);
+    EXPECT_EQ(c.run(0.3), KeelLoadStatus::degenerate_geometry) << r.name;
+    EXPECT_DOUBLE_EQ(c.cos_sweep, std::cos(0.3)) << r.name;
+    EXPECT_EQ(c.hull.keel_hull_geom(7), std::fmax(c.d_keel(), 0.0)) << r.name;
+    EXPECT_EQ(c.hull.keel_hull_geom(8), -7.0) << r.name;
+    EXPECT_EQ(c.out.keel_mapped_radius, 42.0) << r.name;
+    for (int k = 1; k <= 8; ++k) EXPECT_EQ(c.out.strip_cl_keel(k), 42.0) << r.name;
+  }
+}
+
+}  // namespace
+}  // namespace brevanto
