@@ -228,6 +228,30 @@ TEST(KeelSpanwiseLoad, HeeledHullRaisesTheFlowNearTheRoot) {
   }
 }
 
+TEST(KeelSpanwiseLoad, NearlyCircularSectionGivesTheCylinderCrossFlowUpwash) {
+  // Upright thin keel under a nearly circular section of radius R: the
+  // cross-flow past a circle speeds up along the keel by 1 + R^2/r^2, r the
+  // distance from the centre on the waterline.
+  const double R = 0.4;
+  HeeledCase c(0.0);
+  auto& g = c.hull.keel_hull_geom;
+  g(1) = R;
+  g(3) = 0.0;
+  g(5) = R;
+  g(6) = 0.5 * kPi * R * R * (1.0 + 1e-4);
+  g(10) = R;
+  c.keel.keel_tc(1) = 0.0;
+  ASSERT_EQ(c.run(0.0), KeelLoadStatus::ok);
+  for (int k = 1; k <= 8; ++k) {
+    const double r = R + c.keel.keel_span * c.grid.strip_theta(k);
+    const double upwash = R * R / (r * r);
+    // Exact at the root; outboard the natural spline through the eight
+    // mapped stations flattens the sharp 1/r^2 curvature near the root.
+    const double tol = k == 1 ? 1e-3 : (k <= 3 ? 0.08 : 0.02);
+    EXPECT_NEAR(c.out.strip_stretch(k) - 1.0, upwash, tol * upwash) << "strip " << k;
+  }
+}
+
 TEST(KeelSpanwiseLoad, SectionEllipseFollowsTheHeelAndDepthOfTheSection) {
   // keel_mapped_radius = (a + b)/root chord shows the ellipse chosen.
   struct Row {
@@ -241,6 +265,7 @@ TEST(KeelSpanwiseLoad, SectionEllipseFollowsTheHeelAndDepthOfTheSection) {
       {"nearly upright: depth of the keel point", 0.01, -1.2, 0.5, 0.9},
       {"windward end on the lee half: flat ellipse", 0.35, 0.1, 0.5, 0.9},
       {"keel point far above the lowest point", 0.35, -1.2, 0.25, 0.9},
+      {"keel point above the water: height held at 0.001 a", 0.35, -1.2, 0.1, 0.9},
       {"ordinary heeled section", 0.35, -1.2, 0.5, 0.9},
   };
   for (const Row& r : rows) {
