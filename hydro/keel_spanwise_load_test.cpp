@@ -335,5 +335,20 @@ TEST(KeelSpanwiseLoad, UndefinedSectionOrPlanformLeavesTheFactorsUnchanged) {
   }
 }
 
+TEST(KeelSpanwiseLoad, SingularLiftingLineSystemLeavesTheFactorsUnchanged) {
+  // A station with no influence row and a section term so small that it is
+  // flushed to zero: the system has an all-zero row.
+  FlatWallCase c(1.5, 1e9, false);
+  c.keel.keel_aspect_multiplier = 1e-300;
+  c.keel.keel_mean_chord = 1e-306;
+  for (int j = 1; j <= 8; ++j) c.grid.strip_matrix(3, j) = 0.0;
+  c.hull.keel_hull_geom(8) = -7.0;
+  for (int k = 1; k <= 8; ++k) c.out.strip_induced_keel(k) = 42.0;
+  EXPECT_EQ(c.run(), KeelLoadStatus::zero_row);
+  EXPECT_EQ(c.hull.keel_hull_geom(8), -7.0);
+  EXPECT_DOUBLE_EQ(c.hull.keel_hull_geom(7), c.hull.keel_hull_geom(5));
+  for (int k = 1; k <= 8; ++k) EXPECT_EQ(c.out.strip_induced_keel(k), 42.0);
+}
+
 }  // namespace
 }  // namespace brevanto
