@@ -109,6 +109,7 @@ TEST(KeelSpanwiseLoadGrid, FoldedMulthoppMatrixIsExactForTheEllipticLoad) {
 }
 
 TEST(KeelSpanwiseLoad, EllipticKeelOnFlatWallHasEllipticLoadAndConstantDownwash) {
+  double previous_cl = 0.0;
   for (const double aspect_span : {0.5, 1.5, 4.0}) {
     FlatWallCase c(aspect_span, 0.6, true);
     ASSERT_EQ(c.run(), KeelLoadStatus::ok);
@@ -127,6 +128,8 @@ TEST(KeelSpanwiseLoad, EllipticKeelOnFlatWallHasEllipticLoadAndConstantDownwash)
     EXPECT_NEAR(ai / cl, 1.0 / (kPi * c.aspect()), 2e-4 / (kPi * c.aspect())) << "span " << aspect_span;
     // Lift below the section slope 2 pi kappa and rising with aspect ratio.
     EXPECT_LT(cl, 2.0 * kPi * 0.95);
+    EXPECT_GT(cl, previous_cl);
+    previous_cl = cl;
   }
 }
 
