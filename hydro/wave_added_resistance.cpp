@@ -35,11 +35,27 @@ constexpr int kRowValues = 15;
 
 // Below this x^4 (x = Tp f) the factor exp(-1.25/x^4) of both spectra is
 // under e^-300 and the density is taken as zero: far below anything that
-// counts in a sum with the peak, and it keeps the spline through response
-// times spectrum from working on values around 1e-200, where the shape test
-// of its tensions loses its products below the normal range and never
-// settles (a short sea whose peak lies beyond the shortest table waves).
+// counts in a sum with the peak, and it keeps the factor 1/x^5 finite for
+// the longest waves of a short sea.
 constexpr double kSpectrumX4Floor = 1.25 / 300.0;
+
+// A spline value below this fraction of the largest one is taken as zero.
+// Its share of the integral is far below the quadrature's tolerance, while
+// the spline, whose tensions are raised step by step, cannot follow a fall of
+// 60 and more orders of magnitude between neighbouring points next to the
+// peak (a short sea whose peak lies beyond the shortest table waves, where
+// the densities at the table frequencies sit far out on the exponential
+// flank) and would end the run unsettled.
+constexpr double kNegligibleFraction = 1e-30;
+
+void drop_negligible(WaveFrequencies& y) {
+  double largest = 0.0;
+  for (int k = 1; k <= kWaveFrequencies; ++k) largest = std::max(largest, std::abs(y(k)));
+  const double floor = kNegligibleFraction * largest;
+  for (int k = 1; k <= kWaveFrequencies; ++k) {
+    if (std::abs(y(k)) < floor) y(k) = 0.0;
+  }
+}
 
 template <std::size_t... I>
 std::array<ReadItem, sizeof...(I)> row_items(double* v, std::index_sequence<I...>) {
@@ -266,6 +282,7 @@ WaveResistanceStatus compute_wave_added_resistance(const PhysicalConstants& cons
     wave_spectrum(k) =
         wind_sea ? jonswap_spectrum(f(k), tp, u, g, constants.pi) : bretschneider_spectrum(f(k), waves.wave_height, tp);
   }
+  drop_negligible(wave_spectrum);
   if (wind_sea) {
     // Significant wave height of the wind sea from the spectrum's zeroth
     // moment over the frequencies of the tables.
@@ -291,6 +308,7 @@ WaveResistanceStatus compute_wave_added_resistance(const PhysicalConstants& cons
         set_table_response(waves.delft_raw, heading.lo + dh, n, gyration.lo + dm, waves, response);
         extend_response(f, response);
         for (int k = 1; k <= kWaveFrequencies; ++k) product(k) = response(k) * wave_spectrum(k);
+        drop_negligible(product);
         const Integral result = integrate_over_frequencies(f, product);
         if (result.spline_status != 0) {
           textio::write_list(units, textio::kConsoleOutput,

@@ -12,7 +12,8 @@
 //     the longest wave to the shortest, and three more up to 2/Tp) and the
 //     spectrum there: Bretschneider from Hs and Tp (CLIMAT 2) or the
 //     JONSWAP-type wind-sea spectrum (CLIMAT 1), whose zeroth moment then
-//     gives wave_height = 4 sqrt(m0);
+//     gives wave_height = 4 sqrt(m0); a density, or a response times
+//     density, below 1e-30 of the largest of its 39 values is taken as zero;
 //  4. for each Froude group, and for the two heading blocks and the two
 //     radius-of-gyration tables nearest to the case, integrates response
 //     times spectrum over the 39 frequencies (rational spline and Romberg

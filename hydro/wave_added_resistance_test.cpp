@@ -383,11 +383,15 @@ TEST(WaveAddedResistanceRun, InterpolatesAndExtrapolatesInHeadingAndGyration) {
 TEST(WaveAddedResistanceRun, ShortSeaBeyondTheShortestTableWavesIsIntegrated) {
   // Peak periods of 1.2 to 2 s put the longest table waves far out on the
   // spectrum's exponential flank, where the density is of order 1e-200.
-  for (const double tp : {1.2, 1.33, 1.5, 1.75, 2.0}) {
+  // Shorter still, the spectral peak lies beyond the table frequencies and
+  // the density there falls by 70 and more orders of magnitude between
+  // neighbouring points.
+  for (const double tp : {0.3, 0.36, 0.45, 0.6, 0.8, 1.0, 1.2, 1.33, 1.5, 1.75, 2.0}) {
     SCOPED_TRACE(tp);
-    for (const double lwl : {10.0, 15.0, 25.0}) {
+    for (const double lwl : {10.0, 15.0, 25.0, 40.0}) {
       Case t;
       t.hull.lwl = lwl;
+      t.waves->wave_height = 0.1;
       t.waves->peak_period = tp;
       t.write_tables(constant_term([](int, int, int, int) { return 1.0; }));
       ASSERT_EQ(t.run(), WaveResistanceStatus::ok) << "lwl " << lwl << t.console_out.str();
