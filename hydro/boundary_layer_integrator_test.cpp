@@ -109,6 +109,10 @@ TEST(BoundaryLayerIntegrator, HarmonicOscillatorForwardAndBackward) {
     ASSERT_EQ(r.status, BlOdeStatus::ok);
     EXPECT_NEAR(r.y[1], std::cos(w * c.x2), 1e-7);
     EXPECT_NEAR(r.y[2], -w * std::sin(w * c.x2), 2e-7);
+    // A smooth solution is crossed in long high-order steps: raising the
+    // order pays off here, and a control that stays at low order needs
+    // several times as many steps.
+    EXPECT_LE(r.n_ok + r.n_bad, 20);
   }
 }
 
