@@ -26,6 +26,7 @@
 #include "state/jib_shape_constants.hpp"
 #include "state/keel_data.hpp"
 #include "state/keel_hull_geometry.hpp"
+#include "state/keel_strip_factors.hpp"
 #include "state/keel_strip_grid.hpp"
 #include "state/loading_condition.hpp"
 #include "state/main_statics.hpp"
@@ -89,6 +90,7 @@ struct WorkingData {
   BoatState boat;
   HeeledHull heeled_hull;
   KeelHullGeometry keel_hull;
+  KeelStripFactors keel_strip_factors;
   TwinRudder twin_rudder;
   PitchBalance pitch;
   WindState wind;
