@@ -106,7 +106,7 @@ void accept_bulirsch_stoer_step(BulirschStoerState& s, int k, double h, bool red
 // Returns the right-hand side's status at its first failure (y_out is then
 // unspecified), else ok.
 template <class Rhs>
-BlOdeStatus step_modified_midpoint(Rhs& rhs, const BlVector& y, const BlVector& dydx, int nv, double x_start,
+BlOdeStatus step_modified_midpoint(Rhs&& rhs, const BlVector& y, const BlVector& dydx, int nv, double x_start,
                                    double big_h, int n, BlVector& y_out, double boat_speed, double arc_offset,
                                    int count) {
   const double h = big_h / n;
@@ -135,7 +135,7 @@ BlOdeStatus step_modified_midpoint(Rhs& rhs, const BlVector& y, const BlVector& 
 // size proposed for the next step.  On failure (step_underflow, or the
 // right-hand side's status) x and y are unchanged.
 template <class Rhs>
-BlOdeStatus step_bulirsch_stoer(Rhs& rhs, BulirschStoerState& s, BlVector& y, const BlVector& dydx, int nv,
+BlOdeStatus step_bulirsch_stoer(Rhs&& rhs, BulirschStoerState& s, BlVector& y, const BlVector& dydx, int nv,
                                 double& x, double h_try, double eps, const BlVector& y_scale, double& h_did,
                                 double& h_next, double boat_speed, double arc_offset, int count) {
   check_bl_ode_arguments(nv, eps);
@@ -188,7 +188,7 @@ BlOdeStatus step_bulirsch_stoer(Rhs& rhs, BulirschStoerState& s, BlVector& y, co
 
 // Integrates y from x1 to x2; see the contract at the top of this file.
 template <class Rhs>
-BlOdeStatus integrate_bl_ode(Rhs& rhs, BulirschStoerState& s, BlVector& y_io, int nv, double x1, double x2,
+BlOdeStatus integrate_bl_ode(Rhs&& rhs, BulirschStoerState& s, BlVector& y_io, int nv, double x1, double x2,
                              double eps, double h1, double h_min, int& n_ok, int& n_bad, double boat_speed,
                              double arc_offset, int count) {
   check_bl_ode_arguments(nv, eps);
