@@ -245,6 +245,7 @@ TEST(WaveFrequencies, ResponseContinuesStraightAndIsCutAtZero) {
       {"last point below zero: cut there only", 3.5, 2.5, 1.5, 0.5, 0.0},
       {"last two below zero: both cut, the first kept", 2.0, 1.2, 0.4, 0.0, 0.0},
       {"all three below zero: the first raised too", 1.0, -1.0, 0.0, 0.0, 0.0},
+      {"rising through zero: the points below zero are kept", -3.5, -2.5, -1.5, -0.5, 0.5},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -255,7 +256,6 @@ TEST(WaveFrequencies, ResponseContinuesStraightAndIsCutAtZero) {
     EXPECT_NEAR(r(37), row.r37, 1e-12);
     EXPECT_NEAR(r(38), row.r38, 1e-12);
     EXPECT_NEAR(r(39), row.r39, 1e-12);
-    EXPECT_GE(r(37), 0.0);
   }
 }
 
