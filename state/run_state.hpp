@@ -14,6 +14,7 @@
 #include "state/boat_state.hpp"
 #include "state/boundary_layer.hpp"
 #include "state/bulb_data.hpp"
+#include "state/bulirsch_stoer_state.hpp"
 #include "state/case_options.hpp"
 #include "state/foil_drag_thickness_tables.hpp"
 #include "state/flow_state.hpp"
@@ -103,6 +104,7 @@ struct Progress {
   TrimVector trims;
   MainStatics statics;
   BestFlowState best_flow;
+  BulirschStoerState boundary_layer_steps;  // step-size memory of the boundary-layer integrator
   FlowControl flow_control;
   OptimiserState optimiser;
 };
