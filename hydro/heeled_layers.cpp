@@ -1,0 +1,378 @@
+#include "hydro/heeled_layers.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "hull/section_cuts.hpp"
+#include "numerics/brent.hpp"
+#include "numerics/rational_spline.hpp"
+#include "numerics/romberg.hpp"
+
+namespace brevanto {
+
+namespace {
+
+constexpr int kLayers = 40;
+constexpr int kStations = 53;
+// Below this boat speed g/V^2 and the stern-wave height no longer fit a
+// double: the boat is taken to be at rest.
+constexpr double kMinSpeed = 1e-100;
+
+LayersStatus from_spline(SplineStatus s) {
+  return s == SplineStatus::abscissae_not_increasing ? LayersStatus::spline_abscissae
+                                                     : LayersStatus::spline_tensions;
+}
+
+// Decay exp(-kappa z) of the wave at depth z.  A point far above the surface
+// (z < 0 at a tiny speed) is held at e^700 instead of overflowing.
+double wave_decay(double kappa, double z) { return std::exp(std::min(-kappa * z, 700.0)); }
+
+// Half-breadth of the contour of station s at a crossing (seg, frac).
+double crossing_y(const HullSections& hs, int s, int seg, double frac) {
+  const double y1 = hs.point_y(seg + 1, s);
+  return y1 + frac * (hs.point_y(seg + 2, s) - y1);
+}
+
+// Full breadth of station s along the heeled cut lines through the centreline
+// level z0: windward and lee half-breadths over cos(heel).
+double cut_breadth(const HullSections& hs, const BoatAttitude& att, double z0, int s) {
+  const ContourCut w = find_waterline_cut(hs, z0, att.tan_heel, s);
+  const ContourCut l = find_waterline_cut(hs, z0, -att.tan_heel, s);
+  return (crossing_y(hs, s, w.seg, w.frac) + crossing_y(hs, s, l.seg, l.frac)) / att.cos_heel;
+}
+
+// Breadth b of station s along the cut line of centreline level z0; false
+// when the station is dry at that level.  With the keel point above the level
+// only the lee bilge can dip under the line (never upright).
+bool layer_breadth(const HullSections& hs, const BoatAttitude& att, double z0, int s, double& b) {
+  if (z0 <= hs.point_z(1, s)) {
+    b = cut_breadth(hs, att, z0, s);
+    return true;
+  }
+  if (att.tan_heel == 0.0) return false;
+  const WaterlineCrossings c = find_waterline_crossings(hs, att.tan_heel, z0, s);
+  if (c.seg_in == kNoCrossing) return false;
+  const double y_in = crossing_y(hs, s, c.seg_in, c.frac_in);
+  // The lee line that never leaves the contour meets the deck at sheer depth.
+  const double y_out = c.seg_out == kNoCrossing ? (z0 - hs.point_z(151, s)) / att.tan_heel
+                                                : crossing_y(hs, s, c.seg_out, c.frac_out);
+  b = (y_out - y_in) / att.cos_heel;
+  return true;
+}
+
+// Value y at xq of the five-point spline through (xs, v) whose end second
+// derivatives equal their neighbours'; false when the set-up fails.
+bool five_point_value(const double* xs, const double* v, double xq, double& y) {
+  double coef[20];
+  double tens[5];
+  if (setup_rational_spline_ends(5, -1.0, -1.0, xs, v, coef, tens) != SplineStatus::ok) return false;
+  int idx = 3;
+  y = eval_rational_spline(5, xs, coef, tens, xq, idx);
+  return true;
+}
+
+}  // namespace
+
+void find_waterline_end(const HullSections& hs, const UprightHull& up, const BoatAttitude& att,
+                        const BoatState& state, const PhysicalConstants& pc, double z_layer, int& f, int& a,
+                        double& x_f, double& x_a, RangeArray<double, 0, 52>& b) {
+  const int last = hs.last_station;
+  auto x = [&](int s) { return hs.station_x(s); };
+  // Slope of the breadth between stations p and q.
+  auto slope = [&](int p, int q) { return (b(p) - b(q)) / (x(p) - x(q)); };
+
+  // Forward end.  `found`: the end came from the keel profile's zero or the
+  // breadth extrapolation, and is clipped and checked for a short end.
+  bool found = false;
+  if (f - a < 5) {
+    x_f = 0.5 * (x(f - 1) + x(f));
+  } else if (att.tan_heel == 0.0) {
+    // Upright: the keel profile's height under the layer, positive where the
+    // keel lies below it, on the five stations around f.
+    auto h = [&](int s) { return hs.keel_line_z(s) - state.Z_trim + state.P_trim * x(s) - z_layer; };
+    const int j = std::min(f + 3, last + 1);
+    const int q = std::min(f + 1, last);
+    if (h(f - 1) * h(q) > 0.0) {
+      x_f = x(f);
+    } else {
+      double hv[5];
+      for (int p = 0; p < 5; ++p) hv[p] = h(j - 5 + p);
+      const double* hx = &hs.station_x(j - 5);
+      double coef[20];
+      double tens[5];
+      double xr = 0.0;
+      int idx = 3;
+      if (setup_rational_spline_ends(5, -1.0, -1.0, hx, hv, coef, tens) == SplineStatus::ok &&
+          find_spline_zero(x(f - 1), x(q), hx, coef, tens, xr, pc.eps, idx) == SearchStatus::ok) {
+        x_f = xr;
+        found = true;
+      } else {
+        x_f = 0.5 * (x(f - 1) + x(f));
+      }
+    }
+  } else {
+    // Heeled: continue the breadth curve to x(f); the end is the zero of the
+    // straight line from the last wetted station to that value.  A curve that
+    // does not fall towards x(f) gives no such zero.
+    double y = 0.0;
+    if (five_point_value(&hs.station_x(f - 5), &b(f - 5), x(f), y) && b(f - 1) != y) {
+      x_f = (x(f) * b(f - 1) - y * x(f - 1)) / (b(f - 1) - y);
+      found = true;
+    } else {
+      x_f = 0.5 * (x(f - 1) + x(f));
+    }
+  }
+  if (found) {
+    x_f = std::max(x_f, x(f - 1));
+    if (f <= last) x_f = std::min(x_f, x(f));
+    if (x_f == x(f - 1)) f -= 1;  // the last wetted station is the end and keeps its breadth
+    // Short end: the last wetted station too close to the end, or close with
+    // the breadth curvature changing sign there, gives way to the end point.
+    const double g = x_f - x(f - 1);
+    const double c1 = 2.0 * (slope(f - 3, f - 2) - slope(f - 2, f - 1)) / (x(f - 3) - x(f - 1));
+    const double c2 = 2.0 * (slope(f - 2, f - 1) - b(f - 1) / (x(f - 1) - x_f)) / (x(f - 2) - x_f);
+    if (g <= 0.001 * up.lwl || (g <= 0.003 * up.lwl && c1 * c2 < 0.0)) {
+      f -= 1;
+      b(f) = 0.0;
+    }
+  }
+  if (f - a <= 1) {
+    x_a = x(a);
+    return;
+  }
+
+  // Aft end.
+  if (a == 0 && b(0) != 0.0) {
+    x_a = x(0);  // the layer meets the transom
+    return;
+  }
+  double y = 0.0;
+  // The five stations forward of a must exist (a + 5 <= last_station).
+  if (a + 5 > last || !five_point_value(&hs.station_x(a + 1), &b(a + 1), x(a), y) || b(a + 1) == y) {
+    x_a = 0.5 * (x(a) + x(a + 1));
+    return;
+  }
+  x_a = (x(a) * b(a + 1) - y * x(a + 1)) / (b(a + 1) - y);
+  x_a = std::min(std::max(x_a, x(a)), x(a + 1));
+  if (x_a == x(a + 1)) a += 1;
+  const double g = x(a + 1) - x_a;
+  const double c1 = 2.0 * (slope(a + 3, a + 2) - slope(a + 2, a + 1)) / (x(a + 3) - x(a + 1));
+  const double c2 = 2.0 * (slope(a + 2, a + 1) - b(a + 1) / (x(a + 1) - x_a)) / (x(a + 2) - x_a);
+  if (g <= 0.0005 * up.lwl || (g <= 0.003 * up.lwl && c1 * c2 < 0.0)) {
+    a += 1;
+    b(a) = 0.0;
+  }
+}
+
+LayersStatus compute_heeled_layers(const HullSections& hs, const UprightHull& up, const BoatAttitude& att,
+                                   BoatState& state, const PhysicalConstants& pc, const KeelStripGrid& grid,
+                                   const BulbData& bulb, HeeledHull& hh, KeelData& keel, HullLayers& layers) {
+  const double V = state.V_boat;
+  if (!(std::fabs(V) >= kMinSpeed)) return LayersStatus::speed_too_small;
+  const double kappa = pc.gravity / (V * V);
+  const double cos_h = att.cos_heel;
+  const int last = hs.last_station;
+  auto x = [&](int s) { return hs.station_x(s); };
+
+  // 1. Layer depths down to the deepest point of the heeled hull.
+  const double D = layers.hull_depth / cos_h;
+  layers.layer_depth(kLayers + 1) = D;
+  layers.layer_area(kLayers + 1) = 0.0;
+  const double dz = D / kLayers;
+  const int top = std::min(hh.n_wet, last);
+
+  RangeArray<double, 1, kLayers + 1> weight{};
+  RangeArray<double, 0, 52> b{};
+  for (int i = 1; i <= kLayers; ++i) {
+    const double z = (i - 1) * dz;
+    layers.layer_depth(i) = z;
+
+    // 2. Breadths of the layer, scanned from the bow aft: f the first dry
+    //    station forward of the wetted run, a the first dry one aft of it.
+    b.fill(0.0);
+    int f = top + 1;
+    int a = -1;
+    for (int s = top; s >= hh.i_first; --s) {
+      if (s == last && up.vertical_stem) {
+        if (f == s + 1) f = s;
+        continue;
+      }
+      const double z0 = state.Z_trim + z - state.P_trim * x(s) / cos_h;
+      double bs = 0.0;
+      if (layer_breadth(hs, att, z0, s, bs)) {
+        b(s) = bs;
+        continue;
+      }
+      if (f == s + 1) f = s;
+      if (a < 0 && s + 2 <= f) a = s;
+    }
+    if (a < 0) {
+      a = hh.i_first;
+      if (hh.station_area(hh.i_first) == 0.0) b(a) = 0.0;
+    }
+    if (f == top + 1) {
+      f = top;
+      b(top) = 0.0;
+    }
+
+    if (f - a <= 1) {
+      layers.layer_area(i) = 0.0;
+    } else {
+      // 3., 4. Waterline ends.
+      double x_f = 0.0;
+      double x_a = 0.0;
+      find_waterline_end(hs, up, att, state, pc, z, f, a, x_f, x_a, b);
+
+      // 5. Waterplane area of the layer.
+      const int n = f - a + 1;
+      if (n <= 2) {
+        layers.layer_area(i) = 0.5 * b(f - 1) * (x_f - x_a);
+      } else {
+        double xs[kStations];
+        double coef[4 * kStations];
+        double tens[kStations];
+        xs[0] = x_a;
+        for (int k = 1; k < n - 1; ++k) xs[k] = x(a + k);
+        xs[n - 1] = x_f;
+        const double* ys = &b(a);
+        const SplineStatus ss = setup_rational_spline(n, xs, ys, coef, tens);
+        if (ss != SplineStatus::ok) return from_spline(ss);
+        double area = 0.0;
+        double err = 0.0;
+        if (integrate_romberg(x_a, x_f, b(a), b(f), n, xs, coef, tens, area, err) != QuadratureStatus::ok &&
+            err > 1e-6) {
+          return LayersStatus::integral_not_converged;
+        }
+        layers.layer_area(i) = area;
+      }
+    }
+
+    // 6. Depth weight of the ship wave.
+    weight(i) = wave_decay(kappa, z) * layers.layer_area(i);
+  }
+
+  // 7. Wave-making volume: the weighted areas integrated over depth.
+  {
+    weight(kLayers + 1) = 0.0;
+    double coef[4 * (kLayers + 1)];
+    double tens[kLayers + 1];
+    const double* zs = layers.layer_depth.data();
+    const SplineStatus ss = setup_rational_spline(kLayers + 1, zs, weight.data(), coef, tens);
+    if (ss != SplineStatus::ok) return from_spline(ss);
+    double s = 0.0;
+    double err = 0.0;
+    if (integrate_romberg(0.0, D, weight(1), 0.0, kLayers + 1, zs, coef, tens, s, err) != QuadratureStatus::ok &&
+        err > 1e-6) {
+      return LayersStatus::integral_not_converged;
+    }
+    hh.wave_volume = cos_h * s;
+  }
+
+  // 8. Appendage wave area: keel strips (the strip sum stands for the span
+  //    integral), the fillet at the keel root and the bulb at its centre.
+  {
+    const double kc = kappa * cos_h;
+    double S = 0.0;
+    for (int k = 8; k >= 1; --k) {
+      S += wave_decay(kc, keel.keel_z_top + grid.strip_theta(k) * keel.keel_depth) * keel.keel_tc(k) *
+           keel.keel_chord(k) * grid.strip_weight(k);
+    }
+    double area = (keel.keel_fillet_volume / keel.keel_chord(1)) * wave_decay(kc, keel.keel_z_top) +
+                  S * keel.keel_value2 * keel.keel_depth * (0.0625 * 1.0032 * pc.pi);
+    if (bulb.bulb_present) {
+      area += (bulb.bulb_volume / bulb.bulb_length) *
+              wave_decay(kc, keel.keel_z_top + keel.keel_depth + 0.5 * bulb.bulb_dim2);
+    }
+    keel.appendage_wave_area = area;
+  }
+
+  // 9. Shape parameters.  B(s, h): full breadth of station s at the height h
+  //    above the heeled waterline (h < 0 below it).
+  auto level_at = [&](int s, double h) { return state.Z_trim - (state.P_trim * x(s) + h) / cos_h; };
+  auto B = [&](int s, double h) { return cut_breadth(hs, att, level_at(s, h), s); };
+  // Fill rows beyond the last station read as x = 0.
+  auto x_or_fill = [&](int s) { return s <= 52 ? x(s) : 0.0; };
+
+  // Flare at the largest section: breadth d above over breadth d below the
+  // waterline, interpolated to x_max_section.  A station with no breadth d
+  // below the waterline has no ratio; the other station's stands alone.
+  {
+    const double d = 0.7 * hh.volume_heeled / hh.aw_heeled;
+    const int m = hh.i_max_section;
+    int n = hh.x_max_section > x(m) ? m + 1 : m - 1;
+    if (n > last) n = m - 1;
+    const double below_m = B(m, -d);
+    const double below_n = B(n, -d);
+    if (below_m > 0.0 && below_n > 0.0) {
+      const double r_m = B(m, d) / below_m;
+      const double r_n = B(n, d) / below_n;
+      layers.mid_flare_ratio = r_m + (hh.x_max_section - x(m)) * (r_n - r_m) / (x(n) - x(m));
+    } else if (below_m > 0.0) {
+      layers.mid_flare_ratio = B(m, d) / below_m;
+    } else if (below_n > 0.0) {
+      layers.mid_flare_ratio = B(n, d) / below_n;
+    } else {
+      layers.mid_flare_ratio = 1.0;
+    }
+  }
+
+  // Breadth at the aft waterline end h above the water, extrapolated from
+  // the last dry (or the transom) station and the one forward of it.
+  const int e = hh.i_first;
+  auto aft_breadth = [&](double h) {
+    const double b0 = B(e, h);
+    const double b1 = B(e + 1, h);
+    return b0 + (hh.x_aft_heeled - x(e)) * (b1 - b0) / (x(e + 1) - x(e));
+  };
+  layers.run_half_angle =
+      0.5 * (hh.bwl_heeled - aft_breadth(hh.tc_heeled / 3.0)) / (hh.x_max_section - hh.x_aft_heeled);
+  const double h2 = std::min(0.25 * V * V / pc.gravity, hh.volume_heeled / hh.aw_heeled);
+  layers.transom_width_ratio = 0.5 * aft_breadth(h2) / h2;
+
+  state.froude_number = V / std::sqrt(pc.gravity * hh.lwl_heeled);
+
+  // First crest of the bow wave and the stations c - 1, c around it.
+  const double Fn = state.froude_number;
+  const double x_c = hh.x_fwd_heeled - (0.203 * Fn + 0.11) * Fn * hh.lwl_heeled;
+  const int m = x_or_fill(hh.n_wet) == 0.0 ? hh.n_wet - 1 : hh.n_wet;
+  int k = 19;
+  for (int s = m; s >= 20; --s) {
+    if (x(s) < x_c) {
+      k = s;
+      break;
+    }
+  }
+  const int c = x_or_fill(k + 1) == 0.0 ? k : k + 1;
+  const double h3 = 0.26 * std::cbrt(hh.volume_heeled);
+  auto to_crest = [&](double v_c, double v_aft) { return v_c + (x_c - x(c)) * (v_aft - v_c) / (x(c - 1) - x(c)); };
+
+  // Mean flare: gain of breadth h3 above the waterline (none where the keel
+  // lies above that level).
+  auto gain = [&](int s) {
+    const double above = level_at(s, h3) >= hs.point_z(1, s) ? hh.station_beam(s) : B(s, h3);
+    return above - hh.station_beam(s);
+  };
+  layers.bow_flare_mean = 0.5 * to_crest(gain(c), gain(c - 1)) / h3;
+
+  // Lee flare: lee half-breadth at the waterline and h3 above it.  With the
+  // keel point above the level the lee line may enter the bilge and leave
+  // it, or reach the deck edge; a station it does not enter is dry there.
+  auto lee_y = [&](int s, double h) {
+    if (s == last && up.vertical_stem) return 0.0;
+    const double z0 = level_at(s, h);
+    if (z0 < hs.point_z(1, s)) {
+      const ContourCut l = find_waterline_cut(hs, z0, -att.tan_heel, s);
+      return crossing_y(hs, s, l.seg, l.frac);
+    }
+    const WaterlineCrossings cr = find_waterline_crossings(hs, att.tan_heel, z0, s);
+    if (cr.seg_in == kNoCrossing) return 0.0;
+    if (cr.seg_out == kNoCrossing) return hs.point_y(151, s);
+    return crossing_y(hs, s, cr.seg_out, cr.frac_out);
+  };
+  const double y_hi = to_crest(lee_y(c, h3), lee_y(c - 1, h3));
+  const double y_wl = to_crest(lee_y(c, 0.0), lee_y(c - 1, 0.0));
+  layers.bow_flare_lee = (y_hi - y_wl) / (h3 * cos_h) + att.tan_heel;
+  return LayersStatus::ok;
+}
+
+}  // namespace brevanto
