@@ -85,22 +85,29 @@ void check_wave_lengths(const textio::Units& units, int unit, const WaveLengthRa
   }
 }
 
+// The items of one record: the section's count values from first on, read
+// straight into their places, so that a value the record leaves out (a slash
+// or an empty value) keeps what the place held.
+std::span<const ReadItem> section_items(std::array<ReadItem, kRowValues>& items, double* first, int count) {
+  for (int i = 0; i < count; ++i) items[static_cast<std::size_t>(i)] = ReadItem(first[i]);
+  return {items.data(), static_cast<std::size_t>(count)};
+}
+
 // Reads table m (1..3) from its unit into delft_raw(., ., ., ., m); the
 // kyy0.2 table also gives the wave lengths.  Returns false when the first
 // read meets the end of the file (missing or empty file); any later end of
 // file or unreadable value ends the run.
 bool read_wave_table(textio::Units& units, int m, WaveResponseTable& table, WaveLengthRatios& ratio) {
   const int unit = kWaveTableUnits[m - 1];
-  double v[kRowValues] = {};
-  const auto items = row_items(v, std::make_index_sequence<kRowValues>{});
+  double unused[kRowValues] = {};
+  auto items = row_items(unused, std::make_index_sequence<kRowValues>{});
   bool first_read = true;
   for (const Section& s : kSections) {
-    const std::span<const ReadItem> row(items.data(), static_cast<std::size_t>(s.count));
     const ReadMode header_mode = first_read ? ReadMode::end_branch : ReadMode::abort;
     first_read = false;
     if (m == 1) {
-      if (textio::read_list_items(units, unit, header_mode, row) == ReadStatus::end_of_file) return false;
-      for (int i = 0; i < s.count; ++i) ratio(s.first + i) = v[i];
+      const auto header = section_items(items, &ratio(s.first), s.count);
+      if (textio::read_list_items(units, unit, header_mode, header) == ReadStatus::end_of_file) return false;
       check_wave_lengths(units, unit, ratio, s);
     } else if (textio::read_list_items(units, unit, header_mode, {}) == ReadStatus::end_of_file) {
       return false;
@@ -109,8 +116,9 @@ bool read_wave_table(textio::Units& units, int m, WaveResponseTable& table, Wave
       for (int h = 1; h <= WaveResponseTable::headings; ++h) {
         textio::read_list(units, unit);  // the block's title record
         for (int c = 1; c <= WaveResponseTable::coefficients; ++c) {
+          // The columns of one coefficient lie side by side in the table.
+          const auto row = section_items(items, &table(s.first, c, h, n, m), s.count);
           (void)textio::read_list_items(units, unit, ReadMode::abort, row);
-          for (int i = 0; i < s.count; ++i) table(s.first + i, c, h, n, m) = v[i];
         }
       }
     }

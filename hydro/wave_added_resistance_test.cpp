@@ -459,6 +459,27 @@ TEST(WaveAddedResistanceRun, DamagedTableEndsTheRunNamingFileAndLine) {
   }
 }
 
+TEST(WaveAddedResistanceRun, ColumnsLeftOutByASlashKeepNoValueOfAnotherRecord) {
+  Case t;
+  t.write_tables([](int, int c, int, int, int) { return static_cast<double>(c); });
+  // Line 4 holds coefficient 2 of the first block (after the header, the
+  // block's title and coefficient 1): a slash after two values ends the
+  // read, and the other thirteen columns are not given.
+  std::string text = t.folder.read(kFiles[0]);
+  std::size_t line4 = 0;
+  for (int i = 0; i < 3; ++i) line4 = text.find('\n', line4) + 1;
+  text.replace(line4, text.find('\n', line4) - line4, " 2 2 /");
+  t.folder.write(kFiles[0], text);
+  ASSERT_EQ(t.run(), WaveResistanceStatus::ok) << t.console_out.str();
+  const WaveResponseTable& raw = t.waves->delft_raw;
+  for (int j = 1; j <= 15; ++j) {
+    EXPECT_EQ(raw(j, 2, 1, 1, 1), j <= 2 ? 2.0 : 0.0) << "column " << j;
+    EXPECT_EQ(raw(j, 1, 1, 1, 1), 1.0) << "column " << j;
+    EXPECT_EQ(raw(j, 3, 1, 1, 1), 3.0) << "column " << j;
+  }
+  EXPECT_EQ(raw(16, 2, 1, 1, 1), 2.0);
+}
+
 TEST(WaveAddedResistanceRun, SeaStateOutOfRangeOfTheWindProfileIsReported) {
   Case t;
   t.write_tables(constant_term([](int, int, int, int) { return 1.0; }));
