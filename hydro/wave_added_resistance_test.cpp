@@ -185,6 +185,19 @@ TEST(SeaSpectrum, JonswapIsPiersonMoskowitzTimesThePeakEnhancement) {
   const double f = 2.0 * fp;
   const double pm_far = alpha * kG * kG / std::pow(2.0 * kPi, 4) * std::pow(f, -5) * std::exp(-1.25 / 16.0);
   EXPECT_NEAR(jonswap_spectrum(f, tp, u, kG, kPi), pm_far, 1e-6 * pm_far);
+
+  // The peak is narrower on its low-frequency side: the width sigma of the
+  // enhancement gamma^exp(-(x - 1)^2/(2 sigma^2)), recovered from the ratio
+  // to the Pierson-Moskowitz form, is 0.0547 nu^0.32 below the peak and
+  // 0.0783 nu^0.16 above it.
+  for (const double x : {0.96, 1.04}) {
+    SCOPED_TRACE(x);
+    const double fx = x / tp;
+    const double pm = alpha * kG * kG / std::pow(2.0 * kPi, 4) * std::pow(fx, -5) * std::exp(-1.25 / std::pow(x, 4));
+    const double r = std::log(jonswap_spectrum(fx, tp, u, kG, kPi) / pm) / std::log(gamma);
+    const double sigma = std::sqrt(-(x - 1.0) * (x - 1.0) / (2.0 * std::log(r)));
+    EXPECT_NEAR(sigma, x < 1.0 ? 0.0547 * std::pow(nu, 0.32) : 0.0783 * std::pow(nu, 0.16), 1e-9);
+  }
 }
 
 TEST(SeaSpectrum, PeakPeriodOfAWindSea) {
