@@ -51,9 +51,9 @@ constexpr double kNegligibleFraction = 1e-30;
 void drop_negligible(WaveFrequencies& y) {
   double largest = 0.0;
   for (int k = 1; k <= kWaveFrequencies; ++k) largest = std::max(largest, std::abs(y(k)));
-  const double floor = kNegligibleFraction * largest;
+  const double negligible = kNegligibleFraction * largest;
   for (int k = 1; k <= kWaveFrequencies; ++k) {
-    if (std::abs(y(k)) < floor) y(k) = 0.0;
+    if (std::abs(y(k)) < negligible) y(k) = 0.0;
   }
 }
 
@@ -99,7 +99,7 @@ std::span<const ReadItem> section_items(std::array<ReadItem, kRowValues>& items,
 // file or unreadable value ends the run.
 bool read_wave_table(textio::Units& units, int m, WaveResponseTable& table, WaveLengthRatios& ratio) {
   const int unit = kWaveTableUnits[m - 1];
-  double unused[kRowValues] = {};
+  double unused[kRowValues] = {};  // every item is pointed at its place before a read
   auto items = row_items(unused, std::make_index_sequence<kRowValues>{});
   bool first_read = true;
   for (const Section& s : kSections) {
