@@ -1,0 +1,475 @@
+// Heeled layers against independent measures: a Wigley hull whose layer
+// areas and decay-weighted volume have closed forms upright and whose flared
+// topsides give the lee flare as the tangent of flare plus heel; the example
+// yacht's processed sections lofted in straight lines and clipped, as
+// polygons, at the level of every layer; the span integral of the keel strip
+// rule; and the waterline ends of hand-made breadth tables.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include "testing/allocation_counter.hpp"
+#include "hull/heeled_hydrostatics.hpp"
+#include "hull/immersed_section_oracle.hpp"
+#include "hull/wigley_test_hull.hpp"
+#include "hydro/heeled_layers.hpp"
+
+namespace brevanto {
+namespace {
+
+using upright_test::kB;
+using upright_test::kD;
+using upright_test::kL;
+using upright_test::kLast;
+using upright_test::kT;
+
+// Blocks of one immersed-hull evaluation at heel deg, sinkage Z, trim P and
+// boat speed V.
+struct Evaluation {
+  BoatAttitude att;
+  BoatState state;
+  HeeledHull hh;
+  KeelHullGeometry geom;
+  HullLayers layers;
+};
+
+Evaluation at(double deg, double Z, double P, double V) {
+  Evaluation e;
+  e.att = immersed_test::heeled(deg);
+  e.state.Z_trim = Z;
+  e.state.P_trim = P;
+  e.state.V_boat = V;
+  return e;
+}
+
+// The Wigley test hull with topsides flaring out by `flare` (half-breadth
+// gain per unit height above the waterline), measured upright, with the
+// contour tables the section cuts read.
+struct WigleyLayers {
+  upright_test::WigleyHull w;
+  bool ok = false;
+
+  explicit WigleyLayers(double flare = 0.0)
+      : w([flare](double x) { return upright_test::wigley_y(x, 0.0) + flare * kD; }) {
+    ok = w.run() == UprightStatus::ok;
+    for (int s = 0; s <= kLast; ++s) {
+      immersed_test::set_station(w.hs, s, w.hs.station_x(s), [this, s](int i) {
+        return std::pair<double, double>{w.hs.point_y(i, s), w.hs.point_z(i, s)};
+      });
+    }
+    w.hull.half_bwl = 0.5 * w.hull.bwl;
+    w.hull.station_stride = kLast / 10 + 2;
+  }
+
+  LayersStatus measure(Evaluation& e) {
+    if (compute_heeled_hydrostatics(w.hs, w.hull, e.att, e.state, w.pc, 0.0, e.hh, w.keel, e.geom,
+                                    e.layers.hull_depth) != HeeledStatus::ok) {
+      ADD_FAILURE() << "heeled hydrostatics failed";
+      return LayersStatus::spline_abscissae;
+    }
+    return layers(e);
+  }
+  LayersStatus layers(Evaluation& e) {
+    return compute_heeled_layers(w.hs, w.hull, e.att, e.state, w.pc, w.grid, w.bulb, e.hh, w.keel, e.layers);
+  }
+};
+
+// Upright, the Wigley waterplane at depth z is (2L/3) B (1 - (z/T)^2), and
+// the wave-weighted volume is the integral of that area times exp(-k z).
+TEST(HeeledLayersWigley, UprightLayersAndWaveVolumeMatchTheClosedForms) {
+  WigleyLayers f;
+  ASSERT_TRUE(f.ok);
+  const double g = f.w.pc.gravity;
+  for (double V : {1.5, 3.0, 6.0}) {
+    SCOPED_TRACE(::testing::Message() << "speed " << V);
+    Evaluation e = at(0.0, 0.0, 0.0, V);
+    ASSERT_EQ(f.measure(e), LayersStatus::ok);
+    const double top = 2.0 * kL / 3.0 * kB;
+    for (int i = 1; i <= 41; ++i) {
+      const double z = (i - 1) * kT / 40.0;
+      EXPECT_NEAR(e.layers.layer_depth(i), z, 1e-15);
+      EXPECT_NEAR(e.layers.layer_area(i), top * (1.0 - (z / kT) * (z / kT)), 2e-4 * top) << "layer " << i;
+    }
+    EXPECT_EQ(e.layers.layer_area(41), 0.0);
+    const double k = g / (V * V);
+    const double i0 = (1.0 - std::exp(-k * kT)) / k;
+    const double i2 = (2.0 - std::exp(-k * kT) * (k * k * kT * kT + 2.0 * k * kT + 2.0)) / (k * k * k);
+    const double exact = top * (i0 - i2 / (kT * kT));
+    EXPECT_NEAR(e.hh.wave_volume, exact, 3e-4 * exact);
+    EXPECT_NEAR(e.state.froude_number, V / std::sqrt(g * e.hh.lwl_heeled), 1e-15);
+    // Breadth 0.7 V/Aw above the waterline (wall-sided) over that below it.
+    const double d = 0.7 * e.hh.volume_heeled / e.hh.aw_heeled;
+    EXPECT_NEAR(e.layers.mid_flare_ratio, 1.0 / (1.0 - (d / kT) * (d / kT)), 1e-3);
+  }
+}
+
+// A straight topside flaring out by k, heeled by phi, stands at the angle
+// atan(k) + phi to the normal of the heeled waterplane: the lee flare is
+// tan(atan(k) + phi).  Upright the mean flare is k as well.
+TEST(HeeledLayersWigley, LeeFlareOfAStraightFlaredTopsideIsTheTangentOfFlarePlusHeel) {
+  for (double k : {0.0, 0.2}) {
+    WigleyLayers f(k);
+    ASSERT_TRUE(f.ok);
+    for (double deg : {0.0, 10.0, 25.0}) {
+      SCOPED_TRACE(::testing::Message() << "flare " << k << " heel " << deg);
+      Evaluation e = at(deg, 0.0, 0.0, 3.0);
+      ASSERT_EQ(f.measure(e), LayersStatus::ok);
+      EXPECT_NEAR(e.layers.bow_flare_lee, std::tan(std::atan(k) + e.att.Phi), 1e-3);
+      if (deg == 0.0) {
+        EXPECT_NEAR(e.layers.bow_flare_mean, k, 1e-3);
+      }
+    }
+  }
+}
+
+// The upright rules (forward ends from the keel profile) and the heeled ones
+// (from the breadth curve) meet at zero heel.
+TEST(HeeledLayersWigley, UprightAndVanishingHeelAgree) {
+  WigleyLayers f(0.2);
+  ASSERT_TRUE(f.ok);
+  Evaluation up = at(0.0, 0.02, 0.005, 3.0);
+  Evaluation tiny = at(1e-6, 0.02, 0.005, 3.0);
+  ASSERT_EQ(f.measure(up), LayersStatus::ok);
+  ASSERT_EQ(f.measure(tiny), LayersStatus::ok);
+  const double top = up.layers.layer_area(1);
+  for (int i = 1; i <= 41; ++i) EXPECT_NEAR(up.layers.layer_area(i), tiny.layers.layer_area(i), 1e-5 * top) << i;
+  EXPECT_NEAR(up.hh.wave_volume, tiny.hh.wave_volume, 1e-5 * up.hh.wave_volume);
+  EXPECT_NEAR(up.layers.bow_flare_lee, tiny.layers.bow_flare_lee, 1e-6);
+  // The flare depth 0.7 V/Aw carries the hydrostatics' own upright and
+  // heeled stern rules (0.3 % apart in V/Aw).
+  EXPECT_NEAR(up.layers.mid_flare_ratio, tiny.layers.mid_flare_ratio, 1e-3);
+}
+
+// The strip rule (weights 0.0625 1.0032 pi) integrates over the span: at a
+// high speed the keel term is value2 depth times the integral of chord times
+// thickness ratio (within 0.5 % for this taper); at sailing speed the decay exp(-g z cos(heel) / V^2)
+// enters the integral, and the rule, exact for a constant integrand, misses
+// by a few per cent (its error grows with the decay across the span).  The fillet and
+// the bulb add their mean section areas at the keel top and the bulb centre.
+TEST(HeeledLayersWigley, AppendageWaveAreaIsTheSpanIntegralOfTheDecayedSections) {
+  WigleyLayers f;
+  ASSERT_TRUE(f.ok);
+  KeelData& keel = f.w.keel;
+  auto chord = [](double eta) { return 1.2 - 0.5 * eta; };
+  auto tc = [](double eta) { return 0.13 - 0.02 * eta; };
+  for (int k = 1; k <= 8; ++k) {
+    keel.keel_chord(k) = chord(f.w.grid.strip_theta(k));
+    keel.keel_tc(k) = tc(f.w.grid.strip_theta(k));
+  }
+  keel.keel_fillet_volume = 0.02;
+  f.w.bulb.bulb_length = 1.9;
+  struct Case {
+    double deg, V;
+    bool bulb;
+    double tol;
+  };
+  for (const Case c : {Case{0.0, 1e4, false, 0.005}, Case{20.0, 1e4, true, 0.005}, Case{0.0, 3.0, false, 0.03},
+                       Case{25.0, 3.0, true, 0.03}}) {
+    SCOPED_TRACE(::testing::Message() << "heel " << c.deg << " speed " << c.V << " bulb " << c.bulb);
+    f.w.bulb.bulb_present = c.bulb;
+    Evaluation e = at(c.deg, 0.0, 0.0, c.V);
+    ASSERT_EQ(f.measure(e), LayersStatus::ok);
+    const double kc = f.w.pc.gravity / (c.V * c.V) * e.att.cos_heel;
+    const double top = keel.keel_z_top;
+    // Simpson over the span.
+    const int n = 2000;
+    double s = 0.0;
+    for (int j = 0; j <= n; ++j) {
+      const double eta = static_cast<double>(j) / n;
+      const double w = (j == 0 || j == n) ? 1.0 : (j % 2 ? 4.0 : 2.0);
+      s += w * chord(eta) * tc(eta) * std::exp(-kc * (top + eta * keel.keel_depth));
+    }
+    const double fin = keel.keel_value2 * keel.keel_depth * s / (3.0 * n);
+    const double fillet = keel.keel_fillet_volume / chord(0.0) * std::exp(-kc * top);
+    const double bulb = c.bulb ? f.w.bulb.bulb_volume / f.w.bulb.bulb_length *
+                                     std::exp(-kc * (top + keel.keel_depth + 0.5 * f.w.bulb.bulb_dim2))
+                               : 0.0;
+    EXPECT_NEAR(keel.appendage_wave_area, fillet + bulb + fin, c.tol * fin);
+  }
+}
+
+// The sections on either side of the largest one: one with no breadth at
+// the depth below the waterline leaves the other's ratio standing alone
+// (rather than a division by zero).
+TEST(HeeledLayersWigley, LargestSectionNextToADryStationKeepsItsOwnFlareRatio) {
+  WigleyLayers f;
+  ASSERT_TRUE(f.ok);
+  Evaluation e = at(0.0, 0.0, 0.0, 3.0);
+  ASSERT_EQ(f.measure(e), LayersStatus::ok);
+  // Point the largest section at station 1, aft of it: its neighbour is the
+  // pointed stern (station 0), which has no breadth anywhere.
+  e.hh.i_max_section = 1;
+  e.hh.x_max_section = f.w.hs.station_x(1) - 0.1;
+  ASSERT_EQ(f.layers(e), LayersStatus::ok);
+  const double d = 0.7 * e.hh.volume_heeled / e.hh.aw_heeled;
+  EXPECT_NEAR(e.layers.mid_flare_ratio, 1.0 / (1.0 - (d / kT) * (d / kT)), 1e-3);
+}
+
+// At rest there is no wave to weight the layers with: a status, and nothing
+// overwritten.  A spline that cannot be set up (a hull of no depth) ends the
+// routine with its status; the results of the previous call stay.
+TEST(HeeledLayersWigley, FailuresLeaveThePreviousResults) {
+  WigleyLayers f;
+  ASSERT_TRUE(f.ok);
+  Evaluation e = at(10.0, 0.0, 0.0, 3.0);
+  ASSERT_EQ(f.measure(e), LayersStatus::ok);
+  const Evaluation before = e;
+  const double appendage_before = f.w.keel.appendage_wave_area;
+
+  for (double V : {0.0, 1e-120, -0.0}) {
+    e.state.V_boat = V;
+    EXPECT_EQ(f.layers(e), LayersStatus::speed_too_small) << V;
+    EXPECT_EQ(e.hh.wave_volume, before.hh.wave_volume);
+    EXPECT_EQ(e.layers.layer_area, before.layers.layer_area);
+  }
+
+  e.state.V_boat = 5.0;
+  e.layers.hull_depth = 0.0;
+  EXPECT_EQ(f.layers(e), LayersStatus::spline_abscissae);
+  EXPECT_EQ(e.hh.wave_volume, before.hh.wave_volume);
+  EXPECT_EQ(f.w.keel.appendage_wave_area, appendage_before);
+  EXPECT_EQ(e.state.froude_number, before.state.froude_number);
+  EXPECT_EQ(e.layers.bow_flare_lee, before.layers.bow_flare_lee);
+  EXPECT_EQ(e.layers.layer_depth(41), 0.0);
+}
+
+// ---------------------------------------------------------------------------
+// Waterline ends of one layer from hand-made breadths: stations every 0.5 m,
+// x = 0.5 s for s = 0..30, lwl = 10 m.  A straight breadth line
+// b(x) = x_end - x is continued exactly by the five-point spline, so the end
+// found is x_end (and its slopes are exact: no change of curvature).
+
+struct EndTable {
+  HullSections hs;
+  UprightHull up;
+  PhysicalConstants pc;
+  BoatState state;
+  RangeArray<double, 0, 52> b{};
+  EndTable() {
+    hs.last_station = 30;
+    for (int s = 0; s <= 30; ++s) {
+      hs.station_x(s) = 0.5 * s;
+      hs.keel_line_z(s) = 1.0;  // keel deep under every layer
+    }
+    up.lwl = 10.0;
+  }
+  // Forward taper to zero at x_end over the stations aft of f; dry from f on.
+  void taper_forward(int f, double x_end) {
+    for (int s = 0; s < f; ++s) b(s) = x_end - hs.station_x(s);
+    for (int s = f; s <= 30; ++s) b(s) = 0.0;
+  }
+  // Aft taper from zero at x_end over the stations forward of a; dry aft.
+  void taper_aft(int a, double x_end) {
+    for (int s = 0; s <= 30; ++s) b(s) = s > a ? hs.station_x(s) - x_end : 0.0;
+  }
+};
+
+struct EndResult {
+  int f, a;
+  double x_f, x_a;
+};
+
+EndResult ends(EndTable& t, double deg, int f, int a, double z = 0.1) {
+  EndResult r{f, a, 0.0, 0.0};
+  find_waterline_end(t.hs, t.up, immersed_test::heeled(deg), t.state, t.pc, z, r.f, r.a, r.x_f, r.x_a, t.b);
+  return r;
+}
+
+TEST(WaterlineEnd, HeeledForwardEndIsTheZeroOfTheBreadthLineAndDropsAStationTooClose) {
+  struct Case {
+    double gap;   // x_end - x(f-1), in lwl
+    int f_after;  // end station afterwards
+  };
+  // Forward: 0.001 lwl drops the last wetted station; aft only half of it.
+  for (const Case c : {Case{0.03, 20}, Case{0.0025, 20}, Case{0.0008, 19}}) {
+    SCOPED_TRACE(::testing::Message() << "gap " << c.gap);
+    EndTable t;
+    const double x_end = t.hs.station_x(19) + c.gap * t.up.lwl;
+    t.taper_forward(20, x_end);
+    t.b(0) = 0.0;
+    const EndResult r = ends(t, 20.0, 20, 0);
+    EXPECT_NEAR(r.x_f, x_end, 1e-12);
+    EXPECT_EQ(r.f, c.f_after);
+    if (c.f_after == 19) {
+      EXPECT_EQ(t.b(19), 0.0);
+    }
+  }
+}
+
+TEST(WaterlineEnd, AftEndIsTheZeroOfTheBreadthLineWithHalfTheForwardMargin) {
+  struct Case {
+    double gap;  // x(a+1) - x_end, in lwl
+    int a_after;
+  };
+  for (const Case c : {Case{0.03, 5}, Case{0.0008, 5}, Case{0.0004, 6}}) {
+    SCOPED_TRACE(::testing::Message() << "gap " << c.gap);
+    EndTable t;
+    const double x_end = t.hs.station_x(6) - c.gap * t.up.lwl;
+    t.taper_aft(5, x_end);
+    // Forward end: the keel lies deep, upright the run ends at station 20.
+    const EndResult r = ends(t, 0.0, 20, 5);
+    EXPECT_EQ(r.x_f, t.hs.station_x(20));
+    EXPECT_NEAR(r.x_a, x_end, 1e-12);
+    EXPECT_EQ(r.a, c.a_after);
+  }
+}
+
+// Upright the forward end is where the keel profile rises through the layer.
+// Between 0.001 and 0.003 lwl from the last wetted station, that station
+// gives way only where the breadth curvature changes sign there.
+TEST(WaterlineEnd, UprightForwardEndFollowsTheKeelProfile) {
+  struct Case {
+    double gap;                // x_cross - x(19), in lwl
+    double b17, b18, b19;      // breadths of the last three wetted stations
+    int f_after;
+  };
+  for (const Case c : {Case{0.03, 3.0, 2.0, 1.0, 20}, Case{0.0008, 3.0, 2.0, 1.0, 19},
+                       Case{0.002, 3.0, 2.0, 1.0, 20},    // straight breadths: no change of curvature
+                       Case{0.002, 3.0, 2.0, 1.2, 19},    // convex, then the drop to the end
+                       Case{0.002, 3.0, 2.2, 1.2, 20},    // concave throughout
+                       Case{0.004, 3.0, 2.0, 1.2, 20}}) {
+    SCOPED_TRACE(::testing::Message() << "gap " << c.gap << " breadths " << c.b17 << " " << c.b18 << " " << c.b19);
+    EndTable t;
+    const double z = 0.1;
+    const double x_cross = t.hs.station_x(19) + c.gap * t.up.lwl;
+    // Keel line rising forward through the layer at x_cross.
+    for (int s = 0; s <= 30; ++s) t.hs.keel_line_z(s) = z + 0.3 * (x_cross - t.hs.station_x(s));
+    for (int s = 1; s <= 16; ++s) t.b(s) = 3.0;
+    t.b(17) = c.b17;
+    t.b(18) = c.b18;
+    t.b(19) = c.b19;
+    const EndResult r = ends(t, 0.0, 20, 0, z);
+    EXPECT_NEAR(r.x_f, x_cross, 1e-9);
+    EXPECT_EQ(r.f, c.f_after);
+  }
+}
+
+TEST(WaterlineEnd, ShortRunsTransomsAndFlatBreadthsTakeSimpleEnds) {
+  // A run of four station intervals ends half-way to the first dry station.
+  {
+    EndTable t;
+    t.taper_forward(14, 7.0);
+    for (int s = 0; s <= 10; ++s) t.b(s) = 0.0;
+    const EndResult r = ends(t, 15.0, 14, 10);
+    EXPECT_EQ(r.x_f, 0.5 * (t.hs.station_x(13) + t.hs.station_x(14)));
+    EXPECT_EQ(r.f, 14);
+  }
+  // A layer wet at station 0 starts at the transom.
+  {
+    EndTable t;
+    t.taper_forward(20, 9.7);
+    const EndResult r = ends(t, 15.0, 20, 0);
+    EXPECT_GT(t.b(0), 0.0);
+    EXPECT_EQ(r.x_a, t.hs.station_x(0));
+    EXPECT_EQ(r.a, 0);
+  }
+  // Parallel breadths up to the dry station: the continued breadth line
+  // never reaches zero, and the end falls half-way (at either end).
+  {
+    EndTable t;
+    for (int s = 4; s <= 19; ++s) t.b(s) = 1.5;
+    const EndResult r = ends(t, 15.0, 20, 3);
+    EXPECT_EQ(r.x_f, 0.5 * (t.hs.station_x(19) + t.hs.station_x(20)));
+    EXPECT_EQ(r.x_a, 0.5 * (t.hs.station_x(3) + t.hs.station_x(4)));
+  }
+  // Fewer than five stations forward of the aft end station: half-way.
+  {
+    EndTable t;
+    t.taper_aft(27, 13.6);
+    const EndResult r = ends(t, 0.0, 30, 27);
+    EXPECT_EQ(r.x_a, 0.5 * (t.hs.station_x(27) + t.hs.station_x(28)));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The example yacht against its lofted and clipped sections.
+
+class ExampleLayers : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    example_ = new immersed_test::ExampleHull(immersed_test::load_example_hull());
+    example_->b->bulb.bulb_length = 1.9;  // the case's bulb
+  }
+  static void TearDownTestSuite() {
+    delete example_;
+    example_ = nullptr;
+  }
+  void SetUp() override { ASSERT_TRUE(example_->ok); }
+
+  HullSections& hs() { return example_->b->sections; }
+  LayersStatus measure(Evaluation& e) {
+    auto& b = *example_->b;
+    if (compute_heeled_hydrostatics(b.sections, b.upright, e.att, e.state, b.constants, 0.0, e.hh, b.keel, e.geom,
+                                    e.layers.hull_depth) != HeeledStatus::ok) {
+      ADD_FAILURE() << "heeled hydrostatics failed";
+      return LayersStatus::spline_abscissae;
+    }
+    return layers(e);
+  }
+  LayersStatus layers(Evaluation& e) {
+    auto& b = *example_->b;
+    return compute_heeled_layers(b.sections, b.upright, e.att, e.state, b.constants, b.strips, b.bulb, e.hh,
+                                 b.keel, e.layers);
+  }
+
+  static immersed_test::ExampleHull* example_;
+};
+
+immersed_test::ExampleHull* ExampleLayers::example_ = nullptr;
+
+// Every layer's waterplane agrees with the lofted hull cut at the layer's
+// level (within 1 % of the waterplane: the two differ only in how they pass
+// between stations 0.42 m apart and how they close the waterline ends); the
+// decay-weighted volume agrees with the lofted waterplanes integrated over
+// depth, and at a very high speed it is the immersed volume.  The attitudes
+// include an immersed transom (sunk 0.2 m) and 30 degrees of heel.
+TEST_F(ExampleLayers, LayersAndWaveVolumeAgreeWithTheClippedLoft) {
+  struct Case {
+    double deg, Z, P;
+  };
+  for (const Case c : {Case{0.0, 0.0, 0.0}, Case{15.0, -0.2, 0.01}, Case{30.0, 0.05, -0.01}}) {
+    SCOPED_TRACE(::testing::Message() << "heel " << c.deg << " sinkage " << c.Z << " trim " << c.P);
+    Evaluation e = at(c.deg, c.Z, c.P, 3.0);
+    ASSERT_EQ(measure(e), LayersStatus::ok);
+    const double D = e.layers.hull_depth / e.att.cos_heel;
+    EXPECT_DOUBLE_EQ(e.layers.layer_depth(41), D);
+    const double top = e.layers.layer_area(1);
+    // The lofted waterplane at the top of every layer.
+    double loft[41];
+    for (int i = 1; i <= 40; ++i) {
+      loft[i - 1] = immersed_test::loft_and_clip(hs(), e.att.Phi, c.Z + e.layers.layer_depth(i), c.P).aw;
+      EXPECT_NEAR(e.layers.layer_area(i), loft[i - 1], 0.01 * top) << "layer " << i;
+    }
+    loft[40] = 0.0;
+    if (c.Z < 0.0) {
+      EXPECT_GT(e.hh.station_area(0), 0.0);  // the transom is in the water
+    }
+    // Simpson over depth of the lofted waterplanes, decayed.
+    const double k = example_->b->constants.gravity / (3.0 * 3.0);
+    double s = 0.0;
+    for (int j = 0; j <= 40; ++j) {
+      const double w = (j == 0 || j == 40) ? 1.0 : (j % 2 ? 4.0 : 2.0);
+      s += w * std::exp(-k * D * j / 40.0) * loft[j];
+    }
+    const double loft_wave = e.att.cos_heel * s * D / (3.0 * 40);
+    EXPECT_NEAR(e.hh.wave_volume, loft_wave, 0.01 * loft_wave);
+
+    e.state.V_boat = 1e4;
+    ASSERT_EQ(layers(e), LayersStatus::ok);
+    EXPECT_NEAR(e.hh.wave_volume, e.hh.volume_heeled, 0.003 * e.hh.volume_heeled);
+  }
+}
+
+TEST_F(ExampleLayers, OneEvaluationAllocatesNothing) {
+  Evaluation e = at(20.0, 0.02, 0.004, 3.0);
+  ASSERT_EQ(measure(e), LayersStatus::ok);
+  const long before = testing::heap_allocations();
+  ASSERT_EQ(layers(e), LayersStatus::ok);
+  EXPECT_EQ(testing::heap_allocations(), before);
+}
+
+}  // namespace
+}  // namespace brevanto
