@@ -46,14 +46,15 @@ Evaluation at(double deg, double Z, double P, double V) {
 }
 
 // The Wigley test hull with topsides flaring out by `flare` (half-breadth
-// gain per unit height above the waterline), measured upright, with the
-// contour tables the section cuts read.
+// gain per unit height above the waterline, constant or a function of x),
+// measured upright, with the contour tables the section cuts read.
 struct WigleyLayers {
   upright_test::WigleyHull w;
   bool ok = false;
 
-  explicit WigleyLayers(double flare = 0.0)
-      : w([flare](double x) { return upright_test::wigley_y(x, 0.0) + flare * kD; }) {
+  explicit WigleyLayers(double flare = 0.0) : WigleyLayers([flare](double) { return flare; }) {}
+  explicit WigleyLayers(const std::function<double(double)>& flare)
+      : w([flare](double x) { return upright_test::wigley_y(x, 0.0) + flare(x) * kD; }) {
     ok = w.run() == UprightStatus::ok;
     for (int s = 0; s <= kLast; ++s) {
       immersed_test::set_station(w.hs, s, w.hs.station_x(s), [this, s](int i) {
@@ -123,6 +124,46 @@ TEST(HeeledLayersWigley, LeeFlareOfAStraightFlaredTopsideIsTheTangentOfFlarePlus
       }
     }
   }
+}
+
+// Topsides whose flare grows linearly along the hull, k(x) = 0.2 + 0.03 x:
+// upright, both bow flares are k at the first crest of the bow wave,
+// x_c = x_fwd - (0.203 Fn + 0.11) Fn lwl, which moves aft as the boat
+// speeds up.
+TEST(HeeledLayersWigley, BowFlareIsTakenAtTheFirstBowWaveCrest) {
+  auto flare = [](double x) { return 0.2 + 0.03 * x; };
+  WigleyLayers f(flare);
+  ASSERT_TRUE(f.ok);
+  for (double Fn : {0.25, 0.4}) {
+    SCOPED_TRACE(::testing::Message() << "Froude number " << Fn);
+    Evaluation e = at(0.0, 0.0, 0.0, Fn * std::sqrt(f.w.pc.gravity * kL));
+    ASSERT_EQ(f.measure(e), LayersStatus::ok);
+    const double fn = e.state.froude_number;
+    const double x_c = e.hh.x_fwd_heeled - (0.203 * fn + 0.11) * fn * e.hh.lwl_heeled;
+    EXPECT_NEAR(e.layers.bow_flare_mean, flare(x_c), 1e-3);
+    EXPECT_NEAR(e.layers.bow_flare_lee, flare(x_c), 1e-3);
+  }
+}
+
+// A bow station whose keel lies between the waterline and the height of the
+// first crest above it: dry at the waterline, where the lee waterline has
+// already ended (half-breadth 0), wet above.  Its topside, a straight line
+// from the centreline at the waterline flaring out by k like the others,
+// keeps the lee flare at k.
+TEST(HeeledLayersWigley, BowStationDryAtTheWaterlineCountsNoWaterlineBreadth) {
+  const double k = 0.2;
+  WigleyLayers f(k);
+  ASSERT_TRUE(f.ok);
+  immersed_test::set_station(f.w.hs, kLast, f.w.hs.station_x(kLast), [k](int i) {
+    const double z = -0.1 - (kD - 0.1) * (i - 1) / 150.0;
+    return std::pair<double, double>{i == 1 ? 0.0 : -k * z, z};
+  });
+  // A slow boat: the crest lies close behind the bow, between the last two
+  // stations.
+  Evaluation e = at(0.0, 0.0, 0.0, 0.1 * std::sqrt(f.w.pc.gravity * kL));
+  ASSERT_EQ(f.measure(e), LayersStatus::ok);
+  ASSERT_EQ(e.hh.n_wet, kLast);
+  EXPECT_NEAR(e.layers.bow_flare_lee, k, 1e-3);
 }
 
 // The upright rules (forward ends from the keel profile) and the heeled ones
