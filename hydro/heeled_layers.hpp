@@ -7,7 +7,9 @@
 // i_max_section, x_max_section, the station beams and areas, lwl_heeled,
 // bwl_heeled, tc_heeled, aw_heeled and volume_heeled of HeeledHull and
 // layers.hull_depth belong to this attitude, with positive length, volume,
-// waterplane and run).  It
+// waterplane and run) and the appendage data are as the appendage reader and
+// the placement leave them (keel_chord(1) > 0; bulb_length > 0 with a bulb).
+// It
 //  - cuts the canoe body into 40 layers parallel to the heeled water surface,
 //    from the waterline down to D = hull_depth / cos(heel) along the hull's
 //    vertical, finds the fore and aft ends of each layer's waterline and
@@ -20,7 +22,11 @@
 //  - sets state.froude_number on the heeled waterline length and the five
 //    shape parameters of HullLayers (flare at the largest section, mean and
 //    lee flare at the first bow-wave crest, stern breadth at the aft
-//    waterline end, run half-angle).
+//    waterline end, run half-angle).  A station of the largest section
+//    with no breadth the flare depth below the waterline adds no ratio (the
+//    other station's stands; 1 when neither has one).  For the lee flare a
+//    station the lee line does not enter counts half-breadth 0 (dry there),
+//    one whose deck edge it meets the deck edge's half-breadth.
 //
 // Failures: a natural spline set-up of a layer waterline or of the depth
 // curve returns its status (1 or 3); a Romberg integral that misses by more
