@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <functional>
-#include <memory>
 #include <utility>
 
 #include "testing/allocation_counter.hpp"
