@@ -120,6 +120,7 @@ inline void set_example_case(HullBlocks& b, int format) {
   const double d = 0.32;
   const double delta = 0.12;
   b.bulb.bulb_present = true;
+  b.bulb.bulb_length = 1.9;
   b.bulb.bulb_volume = 1.9 * d * (0.6851 * delta + 0.25 * 0.55079 * b.constants.pi * d);
   b.rudder.NRUDER = 1;
   b.rudder.DYRUD = 0.0;

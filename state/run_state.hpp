@@ -21,6 +21,7 @@
 #include "state/foil_strip_data.hpp"
 #include "state/heeled_hull.hpp"
 #include "state/heeled_rig_geometry.hpp"
+#include "state/hull_layers.hpp"
 #include "state/hull_offsets.hpp"
 #include "state/hull_sections.hpp"
 #include "state/initial_circulation.hpp"
@@ -90,6 +91,7 @@ struct WorkingData {
   BoatAttitude attitude;
   BoatState boat;
   HeeledHull heeled_hull;
+  HullLayers hull_layers;
   KeelHullGeometry keel_hull;
   KeelStripFactors keel_strip_factors;
   TwinRudder twin_rudder;
