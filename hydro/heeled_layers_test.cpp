@@ -277,6 +277,97 @@ TEST(HeeledLayersWigley, FailuresLeaveThePreviousResults) {
 }
 
 // ---------------------------------------------------------------------------
+// The first bow-wave crest among many stations: 41 V-sections 0.5 m apart,
+// each with a straight topside whose flare alternates from station to
+// station (0.1 at even stations, 0.3 at odd ones).  Upright both bow flares
+// are the flare interpolated linearly between the two stations that bracket
+// the crest (continued from stations 19 and 20 when the crest lies aft of
+// station 20, from the last two when it lies forward of the last one), so
+// any other pair of stations gives a value off by up to 0.2.
+
+double alternating_flare(int s) { return s % 2 ? 0.3 : 0.1; }
+
+struct CrestHull {
+  static constexpr int kLastStation = 40;
+  static constexpr double kDraft = 0.5;
+  static constexpr double kFreeboard = 1.0;
+  HullSections hs;
+  UprightHull up;
+  PhysicalConstants pc;
+  KeelStripGrid grid;
+  BulbData bulb;
+  KeelData keel;
+  HeeledHull hh;
+  HullLayers layers;
+  BoatState state;
+
+  static double half_beam(double x) { return 0.05 + 0.5 * (1.0 - (x / 10.0 - 1.0) * (x / 10.0 - 1.0)); }
+
+  CrestHull() {
+    hs.last_station = kLastStation;
+    for (int s = 0; s <= kLastStation; ++s) {
+      const double x = 0.5 * s;
+      const double b = half_beam(x);
+      const double k = alternating_flare(s);
+      immersed_test::set_station(hs, s, x, [b, k](int i) {
+        if (i <= 101) {
+          const double z = kDraft * (1.0 - (i - 1) / 100.0);
+          return std::pair<double, double>{b * (1.0 - z / kDraft), z};
+        }
+        const double z = -kFreeboard * (i - 101) / 50.0;
+        return std::pair<double, double>{b - k * z, z};
+      });
+      hh.station_beam(s) = 2.0 * b;
+      hh.station_area(s) = b * kDraft;
+    }
+    up.lwl = 20.0;
+    for (int k = 1; k <= 8; ++k) {
+      grid.strip_theta(k) = std::sin((k - 1) * upright_test::kPi / 16.0);
+      grid.strip_weight(k) = k == 1 ? 0.5 : std::cos((k - 1) * upright_test::kPi / 16.0);
+      keel.keel_chord(k) = 1.0;
+      keel.keel_tc(k) = 0.1;
+    }
+    keel.keel_depth = 1.5;
+    keel.keel_z_top = kDraft;
+    layers.hull_depth = kDraft;
+    hh.i_first = 0;
+    hh.n_wet = kLastStation + 1;
+    hh.i_max_section = 20;
+    hh.x_max_section = 10.0;
+    hh.x_aft_heeled = 0.0;
+    hh.lwl_heeled = 20.0;
+    hh.bwl_heeled = 2.0 * half_beam(10.0);
+    hh.tc_heeled = kDraft;
+    hh.volume_heeled = 5.0;
+    hh.aw_heeled = 5.0 / 0.3;
+    state.V_boat = 4.0;
+  }
+};
+
+TEST(HeeledLayersCrest, BowFlaresComeFromTheTwoStationsAroundTheCrest) {
+  struct Case {
+    double station;  // crest position in station spacings from station 0
+    int aft, fwd;    // stations the flare is interpolated (or continued) from
+  };
+  for (const Case c : {Case{20.7, 20, 21}, Case{25.3, 25, 26}, Case{30.5, 30, 31}, Case{39.9, 39, 40},
+                       Case{17.5, 19, 20}, Case{40.4, 39, 40}}) {
+    SCOPED_TRACE(::testing::Message() << "crest at station " << c.station);
+    CrestHull h;
+    const double x_c = 0.5 * c.station;
+    const double Fn = h.state.V_boat / std::sqrt(h.pc.gravity * h.hh.lwl_heeled);
+    h.hh.x_fwd_heeled = x_c + (0.203 * Fn + 0.11) * Fn * h.hh.lwl_heeled;
+    ASSERT_EQ(compute_heeled_layers(h.hs, h.up, immersed_test::heeled(0.0), h.state, h.pc, h.grid, h.bulb, h.hh,
+                                    h.keel, h.layers),
+              LayersStatus::ok);
+    const double k_aft = alternating_flare(c.aft);
+    const double k_fwd = alternating_flare(c.fwd);
+    const double expected = k_aft + (x_c - 0.5 * c.aft) / (0.5 * (c.fwd - c.aft)) * (k_fwd - k_aft);
+    EXPECT_NEAR(h.layers.bow_flare_mean, expected, 1e-9);
+    EXPECT_NEAR(h.layers.bow_flare_lee, expected, 1e-9);
+  }
+}
+
+// ---------------------------------------------------------------------------
 // Waterline ends of one layer from hand-made breadths: stations every 0.5 m,
 // x = 0.5 s for s = 0..30, lwl = 10 m.  A straight breadth line
 // b(x) = x_end - x is continued exactly by the five-point spline, so the end
