@@ -106,6 +106,21 @@ TEST(KeelSpanwiseLoadGrid, FoldedMulthoppMatrixIsExactForTheEllipticLoad) {
     for (int j = 1; j <= 8; ++j) w += g.strip_matrix(i, j) * g.strip_eta(j);
     EXPECT_NEAR(w, 0.5, 1e-12) << "station " << i;
   }
+  // The fold reproduces the start-up table entry by entry: root column
+  // -(1/16)/e_i^2, other columns -(1/16) s_j [1/(e_j - e_i)^2 + 1/(e_j + e_i)^2],
+  // diagonal 4/s_i, zero where i - j is even (e_k = sin(k pi/16), s_k = cos(k pi/16)).
+  struct Entry {
+    int i, j;
+    double value;
+  };
+  const Entry entries[] = {
+      {1, 2, -3.221161511352569},  {2, 1, -1.6421338980680116}, {2, 3, -1.8137960381816611},
+      {3, 2, -1.9255156038220125}, {5, 8, -0.1670723254750107}, {8, 7, -7.3925607408196825},
+      {8, 8, 20.503323581932044},  {3, 1, 0.0},                  {6, 8, 0.0},
+  };
+  for (const Entry& e : entries) {
+    EXPECT_NEAR(g.strip_matrix(e.i, e.j), e.value, 1e-13 * std::fabs(e.value)) << e.i << "," << e.j;
+  }
 }
 
 TEST(KeelSpanwiseLoad, EllipticKeelOnFlatWallHasEllipticLoadAndConstantDownwash) {
@@ -163,6 +178,63 @@ TEST(KeelSpanwiseLoad, SweepBackMovesTheLoadOutboard) {
   // Just below 0.02 rad the unswept slope holds: same load as no sweep at all.
   ASSERT_EQ(c.run(0.0), KeelLoadStatus::ok);
   for (int k = 1; k <= 8; ++k) EXPECT_DOUBLE_EQ(c.out.strip_cl_keel(k), unswept.strip_cl_keel(k));
+}
+
+// Section lift slope a and lifting-line factor m of a fin strip on a wall:
+// the swept form with the root-to-tip parameter tau (sweep >= 0.02 rad) or
+// the unswept form.
+struct StripSlope {
+  double a, m;
+};
+StripSlope strip_slope(double kappa, double aspect, double sweep, double tau) {
+  if (sweep < 0.02) {
+    const double G = std::pow(std::pow(2.0 * kappa / aspect, 2) + 1.0, 0.25);
+    const double u = 1.0 - 0.5 / G;
+    return {4.0 * kPi * kappa * u / (1.0 - kPi * u / std::tan(kPi * u)), 2.0 * u};
+  }
+  const double g = std::pow(std::pow(2.0 * std::cos(sweep) * kappa / aspect, 2) + 1.0, 0.25);
+  const double se = sweep / g;
+  const double ce = std::cos(se);
+  const double e = 0.25 / (1.0 + 2.0 * std::fabs(se) / kPi);
+  const double G = std::pow(std::pow(2.0 * kappa * ce / aspect, 2) + 1.0, e);
+  const double u1 = 0.5 * (1.0 - 2.0 * tau * se / kPi);
+  const double u2 = 1.0 - 0.5 * (1.0 + 2.0 * tau * se / kPi) / G;
+  const double cot1 = 1.0 / std::tan(kPi * u1);
+  const double cot2 = 1.0 / std::tan(kPi * u2);
+  return {(2.0 * kPi * kappa * ce / std::sin(kPi * u1)) * 2.0 * u2 / (1.0 - (cot2 - cot1) * kPi * u2), 2.0 - 1.0 / G};
+}
+
+TEST(KeelSpanwiseLoad, SectionSlopeOfEachStripFollowsItsPlaceBetweenRootAndTip) {
+  // With the stations decoupled (influence matrix cut to its diagonal) each
+  // strip obeys CL = a (1 - m alpha_i / R) on its own, so its section slope a
+  // follows from its lift and induced angle.  On the flat wall the mapped
+  // span is the keel span; the keel tapers linearly to half its root chord.
+  struct Row {
+    const char* name;
+    double sweep;
+  };
+  for (const Row r : {Row{"swept back", 0.5}, Row{"slightly swept", 0.02}, Row{"unswept", 0.019}}) {
+    FlatWallCase c(1.5, 0.6, false);
+    for (int i = 1; i <= 8; ++i) {
+      c.keel.keel_chord(i) = 0.6 * (1.0 - 0.5 * c.grid.strip_theta(i));
+      for (int j = 1; j <= 8; ++j) {
+        if (i != j) c.grid.strip_matrix(i, j) = 0.0;
+      }
+    }
+    c.keel.keel_mean_chord = 0.45;
+    ASSERT_EQ(c.run(r.sweep), KeelLoadStatus::ok) << r.name;
+    const double span = c.keel.keel_span;
+    for (int k = 1; k <= 8; ++k) {
+      const double chord = c.keel.keel_chord(k);
+      const double x = span * c.grid.strip_theta(k);
+      const double P = 2.0 * kPi * x / chord;
+      const double Q = 2.0 * kPi * (span - x) / chord;
+      const double tau = k == 1 ? 1.0 : std::sqrt(P * P + 1.0) - std::sqrt(Q * Q + 1.0) + Q - P;
+      const StripSlope expected = strip_slope(0.95, c.aspect(), r.sweep, tau);
+      const double a = c.out.strip_cl_keel(k) / (1.0 - expected.m * c.out.strip_induced_keel(k) / c.out.strip_angle_factor(k));
+      EXPECT_NEAR(a, expected.a, 1e-4 * expected.a) << r.name << ", strip " << k;
+    }
+  }
 }
 
 // A round-bilged section heeled 20 degrees with a tapered keel.
@@ -228,6 +300,30 @@ TEST(KeelSpanwiseLoad, HeeledHullRaisesTheFlowNearTheRoot) {
     EXPECT_GT(f.strip_cl_keel(k), 0.0) << k;
     EXPECT_LT(f.strip_cl_keel(k), 2.0 * kPi) << k;
     EXPECT_GT(f.strip_induced_keel(k), 0.0) << k;
+  }
+}
+
+TEST(KeelSpanwiseLoad, HullTermOfTheUpwashSystemIsDividedByOneAndAHalf) {
+  // With the root station decoupled from the others its two lifting-line
+  // equations read, K being the influence term of the station,
+  //   1/CL1 - 1/a = K               (unit keel angle)
+  //   (s - 1)/CL2 - 1/a = 1.5 K     (hull upwash, section term divided by 1.5)
+  // and the induced angles I1 = (1 - CL1/a) R/m, I2 = (s - 1 - CL2/a) R/m give
+  // the root section slope a = (I2 CL1 - I1 CL2)/(I2 - I1 (s - 1)).
+  for (const double sweep : {0.0, 0.1}) {
+    HeeledCase c;
+    for (int j = 2; j <= 8; ++j) c.grid.strip_matrix(1, j) = 0.0;
+    ASSERT_EQ(c.run(sweep), KeelLoadStatus::ok);
+    const auto& f = c.out;
+    const double s1 = f.strip_stretch(1) - 1.0;
+    const double cl1 = f.strip_cl_keel(1), cl2 = f.strip_cl_hull(1);
+    const double i1 = f.strip_induced_keel(1), i2 = f.strip_induced_hull(1);
+    ASSERT_GT(s1, 0.05);
+    // The two systems differ only through the factor 1.5.
+    ASSERT_GT(std::fabs(i2 - i1 * s1), 1e-3 * std::fabs(i2));
+    const double a = (i2 * cl1 - i1 * cl2) / (i2 - i1 * s1);
+    EXPECT_NEAR((s1 / cl2 - 1.0 / a) / (1.0 / cl1 - 1.0 / a), 1.5, 1e-9) << "sweep " << sweep;
+    EXPECT_EQ(c.hull.keel_hull_geom(8), 1.5);
   }
 }
 
