@@ -334,15 +334,19 @@ LayersStatus compute_heeled_layers(const HullSections& hs, const UprightHull& up
   // First crest of the bow wave and the stations c - 1, c around it.
   const double Fn = state.froude_number;
   const double x_c = hh.x_fwd_heeled - (0.203 * Fn + 0.11) * Fn * hh.lwl_heeled;
+  // The crest is looked for among the forward stations, from station 20 on;
+  // a hull of fewer stations is searched whole, so that its fill rows (no
+  // breadth, x = 0) never stand in for a station.
   const int m = x_or_fill(hh.n_wet) == 0.0 ? hh.n_wet - 1 : hh.n_wet;
-  int k = 19;
-  for (int s = m; s >= 20; --s) {
+  const int lowest = last >= 20 ? 20 : 1;
+  int k = lowest - 1;
+  for (int s = m; s >= lowest; --s) {
     if (x(s) < x_c) {
       k = s;
       break;
     }
   }
-  const int c = x_or_fill(k + 1) == 0.0 ? k : k + 1;
+  const int c = std::max(x_or_fill(k + 1) == 0.0 ? k : k + 1, 1);
   const double h3 = 0.26 * std::cbrt(hh.volume_heeled);
   auto to_crest = [&](double v_c, double v_aft) { return v_c + (x_c - x(c)) * (v_aft - v_c) / (x(c - 1) - x(c)); };
 

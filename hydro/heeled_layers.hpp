@@ -26,7 +26,9 @@
 //    with no breadth the flare depth below the waterline adds no ratio (the
 //    other station's stands; 1 when neither has one).  For the lee flare a
 //    station the lee line does not enter counts half-breadth 0 (dry there),
-//    one whose deck edge it meets the deck edge's half-breadth.
+//    one whose deck edge it meets the deck edge's half-breadth.  The
+//    first bow-wave crest is placed among stations 20 and forward; a hull
+//    of fewer than 21 stations is searched from its second station.
 //
 // Failures: a natural spline set-up of a layer waterline or of the depth
 // curve returns its status (1 or 3); a Romberg integral that misses by more

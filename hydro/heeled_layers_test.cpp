@@ -277,18 +277,18 @@ TEST(HeeledLayersWigley, FailuresLeaveThePreviousResults) {
 }
 
 // ---------------------------------------------------------------------------
-// The first bow-wave crest among many stations: 41 V-sections 0.5 m apart,
-// each with a straight topside whose flare alternates from station to
+// The first bow-wave crest among the stations: V-sections 0.5 m apart, each
+// with a straight topside whose flare alternates from station to
 // station (0.1 at even stations, 0.3 at odd ones).  Upright both bow flares
 // are the flare interpolated linearly between the two stations that bracket
 // the crest (continued from stations 19 and 20 when the crest lies aft of
 // station 20, from the last two when it lies forward of the last one), so
-// any other pair of stations gives a value off by up to 0.2.
+// any other pair of stations gives a value off by up to 0.2.  A hull of
+// fewer than 21 stations is searched whole; its fill rows never take part.
 
 double alternating_flare(int s) { return s % 2 ? 0.3 : 0.1; }
 
 struct CrestHull {
-  static constexpr int kLastStation = 40;
   static constexpr double kDraft = 0.5;
   static constexpr double kFreeboard = 1.0;
   HullSections hs;
@@ -301,11 +301,16 @@ struct CrestHull {
   HullLayers layers;
   BoatState state;
 
-  static double half_beam(double x) { return 0.05 + 0.5 * (1.0 - (x / 10.0 - 1.0) * (x / 10.0 - 1.0)); }
+  double length;
+  double half_beam(double x) const {
+    const double u = 2.0 * x / length - 1.0;
+    return 0.05 + 0.5 * (1.0 - u * u);
+  }
 
-  CrestHull() {
-    hs.last_station = kLastStation;
-    for (int s = 0; s <= kLastStation; ++s) {
+  // Stations 0..last; the rows after them are fill rows (x 0, no breadth).
+  explicit CrestHull(int last = 40) : length(0.5 * last) {
+    hs.last_station = last;
+    for (int s = 0; s <= last; ++s) {
       const double x = 0.5 * s;
       const double b = half_beam(x);
       const double k = alternating_flare(s);
@@ -320,7 +325,7 @@ struct CrestHull {
       hh.station_beam(s) = 2.0 * b;
       hh.station_area(s) = b * kDraft;
     }
-    up.lwl = 20.0;
+    up.lwl = length;
     for (int k = 1; k <= 8; ++k) {
       grid.strip_theta(k) = std::sin((k - 1) * upright_test::kPi / 16.0);
       grid.strip_weight(k) = k == 1 ? 0.5 : std::cos((k - 1) * upright_test::kPi / 16.0);
@@ -331,12 +336,12 @@ struct CrestHull {
     keel.keel_z_top = kDraft;
     layers.hull_depth = kDraft;
     hh.i_first = 0;
-    hh.n_wet = kLastStation + 1;
-    hh.i_max_section = 20;
-    hh.x_max_section = 10.0;
+    hh.n_wet = last + 1;
+    hh.i_max_section = last / 2;
+    hh.x_max_section = 0.5 * length;
     hh.x_aft_heeled = 0.0;
-    hh.lwl_heeled = 20.0;
-    hh.bwl_heeled = 2.0 * half_beam(10.0);
+    hh.lwl_heeled = length;
+    hh.bwl_heeled = 2.0 * half_beam(0.5 * length);
     hh.tc_heeled = kDraft;
     hh.volume_heeled = 5.0;
     hh.aw_heeled = 5.0 / 0.3;
@@ -346,13 +351,15 @@ struct CrestHull {
 
 TEST(HeeledLayersCrest, BowFlaresComeFromTheTwoStationsAroundTheCrest) {
   struct Case {
+    int last;        // last station of the hull
     double station;  // crest position in station spacings from station 0
     int aft, fwd;    // stations the flare is interpolated (or continued) from
   };
-  for (const Case c : {Case{20.7, 20, 21}, Case{25.3, 25, 26}, Case{30.5, 30, 31}, Case{39.9, 39, 40},
-                       Case{17.5, 19, 20}, Case{40.4, 39, 40}}) {
-    SCOPED_TRACE(::testing::Message() << "crest at station " << c.station);
-    CrestHull h;
+  for (const Case c : {Case{40, 20.7, 20, 21}, Case{40, 25.3, 25, 26}, Case{40, 30.5, 30, 31},
+                       Case{40, 39.9, 39, 40}, Case{40, 17.5, 19, 20}, Case{40, 40.4, 39, 40},
+                       Case{12, 9.4, 9, 10}, Case{12, 12.3, 11, 12}}) {
+    SCOPED_TRACE(::testing::Message() << "crest at station " << c.station << " of " << c.last);
+    CrestHull h(c.last);
     const double x_c = 0.5 * c.station;
     const double Fn = h.state.V_boat / std::sqrt(h.pc.gravity * h.hh.lwl_heeled);
     h.hh.x_fwd_heeled = x_c + (0.203 * Fn + 0.11) * Fn * h.hh.lwl_heeled;
