@@ -91,6 +91,41 @@ bool strip_lift_slope(double pi, double sweep, double kappa, double aspect, doub
   return slope > 0.0;
 }
 
+// Strip values at the mapped stations that the lifting line needs.
+struct MappedStrips {
+  RangeArray<double, 1, 8> chord{};
+  RangeArray<double, 1, 8> stretch{};       // local scale of the mapping
+  RangeArray<double, 1, 8> angle_factor{};  // cos(phi - rho)/cos(rho)
+  RangeArray<double, 1, 8> slope{};         // section lift slope a
+  RangeArray<double, 1, 8> factor{};        // lifting-line factor m
+};
+
+// Multhopp's lifting line on the mapped stations for the strip incidence
+// inc(k) per radian of the driving angle, the section term of the diagonal
+// divided by `divisor`:
+//   (A + diag(2 b_e/(m a c divisor s))) gamma = inc/(m divisor s),
+// CL = 2 b_e gamma/c, induced angle (inc - CL/a) R/m.  False (cl and induced
+// untouched) when a row of the matrix is entirely zero.
+bool solve_lifting_line(const KeelStripGrid& grid, double b_e, const MappedStrips& st, double divisor,
+                        const RangeArray<double, 1, 8>& inc, RangeArray<double, 1, 8>& cl,
+                        RangeArray<double, 1, 8>& induced) {
+  RangeArray2<double, 1, 8, 1, 8> M = grid.strip_matrix;
+  RangeArray<double, 1, 8> gamma{};
+  RangeArray<int, 1, 8> pivots{};
+  double parity = 1.0;
+  for (int k = 1; k <= 8; ++k) {
+    M(k, k) += 2.0 * b_e / (st.factor(k) * st.slope(k) * st.chord(k) * divisor * st.stretch(k));
+    gamma(k) = inc(k) / (st.factor(k) * divisor * st.stretch(k));
+  }
+  if (factor_lu(8, 8, M.data(), pivots.data(), parity) != LuStatus::ok) return false;
+  solve_lu(8, 8, M.data(), gamma.data(), pivots.data());
+  for (int k = 1; k <= 8; ++k) {
+    cl(k) = 2.0 * b_e * gamma(k) / st.chord(k);
+    induced(k) = (inc(k) - cl(k) / st.slope(k)) * st.angle_factor(k) / st.factor(k);
+  }
+  return true;
+}
+
 }  // namespace
 
 KeelLoadStatus compute_keel_spanwise_load(double pi, double sweep, double& cos_sweep, const BoatAttitude& attitude,
@@ -175,11 +210,12 @@ KeelLoadStatus compute_keel_spanwise_load(double pi, double sweep, double& cos_s
 
   // Per-strip values at the mapped stations.
   RangeArray<double, 1, 8> eta{};
-  RangeArray<double, 1, 8> chord{};
-  RangeArray<double, 1, 8> stretch{};
-  RangeArray<double, 1, 8> angle_factor{};
-  RangeArray<double, 1, 8> slope{};
-  RangeArray<double, 1, 8> factor{};
+  MappedStrips strips;
+  auto& chord = strips.chord;
+  auto& stretch = strips.stretch;
+  auto& angle_factor = strips.angle_factor;
+  auto& slope = strips.slope;
+  auto& factor = strips.factor;
 
   // Root strip: on the ellipse, square to the hull's lateral axis.
   {
@@ -224,39 +260,22 @@ KeelLoadStatus compute_keel_spanwise_load(double pi, double sweep, double& cos_s
   }
 
   // First system: unit keel angle.
-  RangeArray2<double, 1, 8, 1, 8> M = grid.strip_matrix;
-  RangeArray<double, 1, 8> gamma{};
-  RangeArray<int, 1, 8> pivots{};
-  double parity = 1.0;
-  for (int k = 1; k <= 8; ++k) {
-    M(k, k) += 2.0 * b_e / (factor(k) * slope(k) * chord(k) * stretch(k));
-    gamma(k) = 1.0 / (factor(k) * stretch(k));
-  }
-  if (factor_lu(8, 8, M.data(), pivots.data(), parity) != LuStatus::ok) return KeelLoadStatus::zero_row;
-  solve_lu(8, 8, M.data(), gamma.data(), pivots.data());
+  RangeArray<double, 1, 8> unit_incidence{};
+  for (int k = 1; k <= 8; ++k) unit_incidence(k) = 1.0;
   RangeArray<double, 1, 8> cl_keel{};
   RangeArray<double, 1, 8> induced_keel{};
-  for (int k = 1; k <= 8; ++k) {
-    cl_keel(k) = 2.0 * b_e * gamma(k) / chord(k);
-    induced_keel(k) = (1.0 - cl_keel(k) / slope(k)) * angle_factor(k) / factor(k);
-  }
+  if (!solve_lifting_line(grid, b_e, strips, 1.0, unit_incidence, cl_keel, induced_keel))
+    return KeelLoadStatus::zero_row;
 
   // Second system: upwash of the hull section in a unit cross-flow.
   constexpr double kHullTermFactor = 1.5;
   geom(8) = kHullTermFactor;
-  M = grid.strip_matrix;
-  for (int k = 1; k <= 8; ++k) {
-    M(k, k) += 2.0 * b_e / (factor(k) * slope(k) * chord(k) * kHullTermFactor * stretch(k));
-    gamma(k) = (stretch(k) - 1.0) / (factor(k) * kHullTermFactor * stretch(k));
-  }
-  if (factor_lu(8, 8, M.data(), pivots.data(), parity) != LuStatus::ok) return KeelLoadStatus::zero_row;
-  solve_lu(8, 8, M.data(), gamma.data(), pivots.data());
+  RangeArray<double, 1, 8> upwash{};
+  for (int k = 1; k <= 8; ++k) upwash(k) = stretch(k) - 1.0;
   RangeArray<double, 1, 8> cl_hull{};
   RangeArray<double, 1, 8> induced_hull{};
-  for (int k = 1; k <= 8; ++k) {
-    cl_hull(k) = 2.0 * b_e * gamma(k) / chord(k);
-    induced_hull(k) = ((stretch(k) - 1.0) - cl_hull(k) / slope(k)) * angle_factor(k) / factor(k);
-  }
+  if (!solve_lifting_line(grid, b_e, strips, kHullTermFactor, upwash, cl_hull, induced_hull))
+    return KeelLoadStatus::zero_row;
 
   // Back to the physical strips.
   auto to_strips = [&](const RangeArray<double, 1, 8>& values, RangeArray<double, 1, 8>& out) {

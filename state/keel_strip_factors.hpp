@@ -2,7 +2,7 @@
 // per keel strip k = 1 (root) .. 8 (next to the tip).
 //
 // Rewritten by compute_keel_spanwise_load whenever the keel and the hull flow
-// angles are both non-zero; the keel force model reads them to turn the keel
+// angles both exceed 1e-5 rad in magnitude; the keel force model reads them to turn the keel
 // angle and the hull's flow angle into strip lift coefficients and effective
 // angles of attack.  A failed solve leaves the previous values in place.
 #pragma once
