@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -113,6 +114,31 @@ TEST(BoundaryLayerIntegrator, HarmonicOscillatorForwardAndBackward) {
     // order pays off here, and a control that stays at low order needs
     // several times as many steps.
     EXPECT_LE(r.n_ok + r.n_bad, 20);
+  }
+}
+
+TEST(BoundaryLayerIntegrator, RightHandSidesSeeTheArcPositionOfEachEvaluation) {
+  // The boundary-layer equations change along the hull, so every midpoint
+  // evaluation must be made at its own arc position: y1' = cos x gives
+  // y1 = sin x, y2' = -2 x y2 gives y2 = exp(x1^2 - x^2), from x1 != 0 either
+  // way.  The error is held per step relative to the values at its start, so
+  // it is checked in absolute terms where y2 decays and relative where it grows.
+  auto rhs = [](double x, const BlVector& y, BlVector& dydx, int, double, double, int) {
+    dydx[1] = std::cos(x);
+    dydx[2] = -2.0 * x * y[2];
+    return 0;
+  };
+  struct Case {
+    double x1, x2;
+  };
+  for (Case c : {Case{0.3, 2.5}, Case{2.5, 0.3}, Case{-1.0, 1.7}}) {
+    SCOPED_TRACE(c.x2);
+    BulirschStoerState s;
+    Outcome r = integrate(rhs, s, vec({std::sin(c.x1), 1.0}), 2, c.x1, c.x2, 0.1);
+    ASSERT_EQ(r.status, BlOdeStatus::ok);
+    EXPECT_NEAR(r.y[1], std::sin(c.x2), 1e-8);
+    const double y2 = std::exp(c.x1 * c.x1 - c.x2 * c.x2);
+    EXPECT_NEAR(r.y[2], y2, 1e-8 * std::max(1.0, y2));
   }
 }
 
