@@ -44,6 +44,22 @@ Evaluation at(double deg, double Z, double P, double V) {
   return e;
 }
 
+// The layers of a hull at the evaluation's attitude, its heeled
+// hydrostatics measured first (measure_hull) or already in e (hull_layers).
+LayersStatus hull_layers(const HullSections& hs, const UprightHull& up, const PhysicalConstants& pc,
+                         const KeelStripGrid& grid, const BulbData& bulb, KeelData& keel, Evaluation& e) {
+  return compute_heeled_layers(hs, up, e.att, e.state, pc, grid, bulb, e.hh, keel, e.layers);
+}
+LayersStatus measure_hull(const HullSections& hs, const UprightHull& up, const PhysicalConstants& pc,
+                          const KeelStripGrid& grid, const BulbData& bulb, KeelData& keel, Evaluation& e) {
+  if (compute_heeled_hydrostatics(hs, up, e.att, e.state, pc, 0.0, e.hh, keel, e.geom, e.layers.hull_depth) !=
+      HeeledStatus::ok) {
+    ADD_FAILURE() << "heeled hydrostatics failed";
+    return LayersStatus::spline_abscissae;
+  }
+  return hull_layers(hs, up, pc, grid, bulb, keel, e);
+}
+
 // The Wigley test hull with topsides flaring out by `flare` (half-breadth
 // gain per unit height above the waterline, constant or a function of x),
 // measured upright, with the contour tables the section cuts read.
@@ -64,17 +80,8 @@ struct WigleyLayers {
     w.hull.station_stride = kLast / 10 + 2;
   }
 
-  LayersStatus measure(Evaluation& e) {
-    if (compute_heeled_hydrostatics(w.hs, w.hull, e.att, e.state, w.pc, 0.0, e.hh, w.keel, e.geom,
-                                    e.layers.hull_depth) != HeeledStatus::ok) {
-      ADD_FAILURE() << "heeled hydrostatics failed";
-      return LayersStatus::spline_abscissae;
-    }
-    return layers(e);
-  }
-  LayersStatus layers(Evaluation& e) {
-    return compute_heeled_layers(w.hs, w.hull, e.att, e.state, w.pc, w.grid, w.bulb, e.hh, w.keel, e.layers);
-  }
+  LayersStatus measure(Evaluation& e) { return measure_hull(w.hs, w.hull, w.pc, w.grid, w.bulb, w.keel, e); }
+  LayersStatus layers(Evaluation& e) { return hull_layers(w.hs, w.hull, w.pc, w.grid, w.bulb, w.keel, e); }
 };
 
 // Upright, the Wigley waterplane at depth z is (2L/3) B (1 - (z/T)^2), and
@@ -540,17 +547,11 @@ class ExampleLayers : public ::testing::Test {
   HullSections& hs() { return example_->b->sections; }
   LayersStatus measure(Evaluation& e) {
     auto& b = *example_->b;
-    if (compute_heeled_hydrostatics(b.sections, b.upright, e.att, e.state, b.constants, 0.0, e.hh, b.keel, e.geom,
-                                    e.layers.hull_depth) != HeeledStatus::ok) {
-      ADD_FAILURE() << "heeled hydrostatics failed";
-      return LayersStatus::spline_abscissae;
-    }
-    return layers(e);
+    return measure_hull(b.sections, b.upright, b.constants, b.strips, b.bulb, b.keel, e);
   }
   LayersStatus layers(Evaluation& e) {
     auto& b = *example_->b;
-    return compute_heeled_layers(b.sections, b.upright, e.att, e.state, b.constants, b.strips, b.bulb, e.hh,
-                                 b.keel, e.layers);
+    return hull_layers(b.sections, b.upright, b.constants, b.strips, b.bulb, b.keel, e);
   }
 
   static immersed_test::ExampleHull* example_;
