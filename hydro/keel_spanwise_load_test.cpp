@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 
 #include "testing/allocation_counter.hpp"
 
@@ -324,6 +325,45 @@ TEST(KeelSpanwiseLoad, HullTermOfTheUpwashSystemIsDividedByOneAndAHalf) {
     const double a = (i2 * cl1 - i1 * cl2) / (i2 - i1 * s1);
     EXPECT_NEAR((s1 / cl2 - 1.0 / a) / (1.0 / cl1 - 1.0 / a), 1.5, 1e-9) << "sweep " << sweep;
     EXPECT_EQ(c.hull.keel_hull_geom(8), 1.5);
+  }
+}
+
+TEST(KeelSpanwiseLoad, HeeledStripsFollowTheScaleAndRotationOfTheSectionMapping) {
+  // Without root thickness the strip's upwash factor is the real part of
+  // dzeta/dw of the map zeta = (a w - b sqrt(w^2 - a^2 + b^2))/(a - b), the
+  // root of the branch with a non-negative imaginary part, and rho is minus
+  // the ratio of its imaginary to its real part (at the root the strip leaves
+  // the section square, 1/cos(phi)).  The derivative is taken here by central
+  // differences at the physical keel points.
+  HeeledCase c;
+  c.keel.keel_tc(1) = 0.0;
+  ASSERT_EQ(c.run(), KeelLoadStatus::ok);
+  const auto& g = c.hull.keel_hull_geom;
+  const double phi = c.att.Phi, sp = std::sin(phi), cp = std::cos(phi);
+  const double zw = g(1) * sp + g(3) * cp;
+  const double d_low = g(9) * sp + g(10) * cp - zw;
+  const double a = 2.0 * g(6) / (kPi * d_low), b = d_low;
+  ASSERT_GE(g(5) * cp - zw, 0.2 * d_low);  // the ordinary ellipse
+  // Root: the point of the ellipse whose normal runs along the keel.
+  const double z_c = b * b / std::sqrt(std::pow(a * std::tan(phi), 2) + b * b);
+  const double y_0 = -a * a * std::tan(phi) * z_c / (b * b);
+  auto zeta = [&](std::complex<double> w) {
+    std::complex<double> S = std::sqrt(w * w - (a * a - b * b));
+    if (S.imag() < 0.0) S = -S;
+    return (a * w - b * S) / (a - b);
+  };
+  for (int k = 1; k <= 8; ++k) {
+    const double eta = c.grid.strip_theta(k);
+    const std::complex<double> w(y_0 - c.keel.keel_span * sp * eta, z_c + c.keel.keel_span * cp * eta);
+    const double h = 1e-6;
+    const std::complex<double> d = (zeta(w + h) - zeta(w - h)) / (2.0 * h);
+    const double rho = -d.imag() / d.real();
+    const double angle_factor = k == 1 ? 1.0 / cp : std::cos(phi - rho) / std::cos(rho);
+    // Exact at the root; outboard the natural spline from the mapped stations
+    // back to the strips rounds off the sharp change next to the root.
+    const double tol = k == 1 ? 1e-6 : (k <= 3 ? 3e-3 : 3e-4);
+    EXPECT_NEAR(c.out.strip_stretch(k), d.real(), tol) << "strip " << k;
+    EXPECT_NEAR(c.out.strip_angle_factor(k), angle_factor, tol) << "strip " << k;
   }
 }
 
