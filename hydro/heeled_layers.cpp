@@ -113,7 +113,9 @@ void find_waterline_end(const HullSections& hs, const UprightHull& up, const Boa
   } else {
     // Heeled: continue the breadth curve to x(f); the end is the zero of the
     // straight line from the last wetted station to that value.  A curve that
-    // does not fall towards x(f) gives no such zero.
+    // arrives level (the same breadth at x(f)) gives no such zero; one that
+    // rises puts the zero aft, where the clipping makes the last wetted
+    // station the end.
     double y = 0.0;
     if (five_point_value(&hs.station_x(f - 5), &b(f - 5), x(f), y) && b(f - 1) != y) {
       x_f = (x(f) * b(f - 1) - y * x(f - 1)) / (b(f - 1) - y);

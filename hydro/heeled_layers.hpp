@@ -89,8 +89,8 @@ LayersStatus compute_heeled_layers(const HullSections& hs, const UprightHull& up
 //    station); the same rule drops a first wetted station closer than
 //    0.0005 lwl (0.003 lwl with a change of curvature).
 //  - A spline that cannot be set up, a keel profile whose zero is not found,
-//    and a breadth curve that does not fall towards the end fall back to the
-//    middle of the station interval.  When the forward end has moved so far
+//    and a breadth curve that arrives level at the end station (no zero)
+//    fall back to the middle of the station interval.  When the forward end has moved so far
 //    that i_fwd - i_aft <= 1, the aft end is x(i_aft).
 // Returns the end stations in i_fwd, i_aft and the end abscissae in x_fwd,
 // x_aft; b holds 0 at a dropped station.  No status, no allocation.
