@@ -475,18 +475,40 @@ TEST(KeelSpanwiseLoad, UndefinedSectionOrPlanformLeavesTheFactorsUnchanged) {
 }
 
 TEST(KeelSpanwiseLoad, SingularLiftingLineSystemLeavesTheFactorsUnchanged) {
-  // A station with no influence row and a section term so small that it is
-  // flushed to zero: the system has an all-zero row.
-  FlatWallCase c(1.5, 1e9, false);
-  c.keel.keel_aspect_multiplier = 1e-300;
-  c.keel.keel_mean_chord = 1e-306;
-  for (int j = 1; j <= 8; ++j) c.grid.strip_matrix(3, j) = 0.0;
-  c.hull.keel_hull_geom(8) = -7.0;
-  for (int k = 1; k <= 8; ++k) c.out.strip_induced_keel(k) = 42.0;
-  EXPECT_EQ(c.run(), KeelLoadStatus::zero_row);
-  EXPECT_EQ(c.hull.keel_hull_geom(8), -7.0);
-  EXPECT_DOUBLE_EQ(c.hull.keel_hull_geom(7), c.hull.keel_hull_geom(5));
-  for (int k = 1; k <= 8; ++k) EXPECT_EQ(c.out.strip_induced_keel(k), 42.0);
+  // Station 3 is cut off from the others and its section term 2 b_e/(m a c s)
+  // is made tiny: with b_e = 1.5e-300, a = 2 pi kappa and m = 1, a chord of
+  // 1e9 flushes it to zero in both systems; a chord of 1.8e7 keeps it
+  // (2.8e-308) in the keel-angle system, but divided by 1.5 it is flushed in
+  // the hull-upwash system.
+  struct Row {
+    const char* name;
+    double chord;
+    double hull_term_factor;  // keel_hull_geom(8) afterwards
+  };
+  const Row rows[] = {{"keel-angle system", 1e9, -7.0}, {"hull-upwash system", 1.8e7, 1.5}};
+  for (const Row& r : rows) {
+    FlatWallCase c(1.5, r.chord, false);
+    c.keel.keel_aspect_multiplier = 1e-300;
+    c.keel.keel_mean_chord = 1e-306;
+    for (int j = 1; j <= 8; ++j) {
+      if (j == 3) continue;
+      c.grid.strip_matrix(3, j) = 0.0;
+      c.grid.strip_matrix(j, 3) = 0.0;
+    }
+    c.grid.strip_matrix(3, 3) = 0.0;
+    c.hull.keel_hull_geom(8) = -7.0;
+    for (int k = 1; k <= 8; ++k) {
+      c.out.strip_induced_keel(k) = 42.0;
+      c.out.strip_cl_keel(k) = 42.0;
+    }
+    EXPECT_EQ(c.run(), KeelLoadStatus::zero_row) << r.name;
+    EXPECT_EQ(c.hull.keel_hull_geom(8), r.hull_term_factor) << r.name;
+    EXPECT_DOUBLE_EQ(c.hull.keel_hull_geom(7), c.hull.keel_hull_geom(5)) << r.name;
+    for (int k = 1; k <= 8; ++k) {
+      EXPECT_EQ(c.out.strip_induced_keel(k), 42.0) << r.name;
+      EXPECT_EQ(c.out.strip_cl_keel(k), 42.0) << r.name;
+    }
+  }
 }
 
 }  // namespace
