@@ -6,6 +6,7 @@
 // rule; and the waterline ends of hand-made breadth tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <utility>
@@ -378,6 +379,51 @@ TEST(HeeledLayersCrest, BowFlaresComeFromTheTwoStationsAroundTheCrest) {
     const double expected = k_aft + (x_c - 0.5 * c.aft) / (0.5 * (c.fwd - c.aft)) * (k_fwd - k_aft);
     EXPECT_NEAR(h.layers.bow_flare_mean, expected, 1e-9);
     EXPECT_NEAR(h.layers.bow_flare_lee, expected, 1e-9);
+  }
+}
+
+// With a vertical stem the foremost station has no lee breadth at any
+// height: between it and station 39 the lee flare falls to half of station
+// 39's, while the mean flare still reads both sections.
+TEST(HeeledLayersCrest, VerticalStemGivesNoLeeFlareAtTheStem) {
+  CrestHull h;
+  h.up.vertical_stem = true;
+  const double x_c = 0.5 * 39.5;
+  const double Fn = h.state.V_boat / std::sqrt(h.pc.gravity * h.hh.lwl_heeled);
+  h.hh.x_fwd_heeled = x_c + (0.203 * Fn + 0.11) * Fn * h.hh.lwl_heeled;
+  ASSERT_EQ(compute_heeled_layers(h.hs, h.up, immersed_test::heeled(0.0), h.state, h.pc, h.grid, h.bulb, h.hh,
+                                  h.keel, h.layers),
+            LayersStatus::ok);
+  EXPECT_NEAR(h.layers.bow_flare_lee, 0.5 * alternating_flare(39), 1e-9);
+  EXPECT_NEAR(h.layers.bow_flare_mean, 0.5 * (alternating_flare(39) + alternating_flare(40)), 1e-9);
+}
+
+// Stern shape at the aft waterline end x_a: the breadth of the flared
+// V-sections, 2 (b + k h) at the height h above the water, taken linearly
+// between stations 0 and 1 to x_a.  The run half-angle reads it a third of
+// the draft up, the transom ratio at h2 = min(V^2 / 4g, V/Aw).
+TEST(HeeledLayersCrest, SternBreadthAtTheAftWaterlineEnd) {
+  struct Case {
+    double speed, x_aft;
+  };
+  for (const Case c : {Case{4.0, 0.25}, Case{2.0, -0.25}}) {
+    SCOPED_TRACE(::testing::Message() << "speed " << c.speed << " aft end " << c.x_aft);
+    CrestHull h;
+    h.state.V_boat = c.speed;
+    h.hh.x_aft_heeled = c.x_aft;
+    h.hh.x_fwd_heeled = 18.0;
+    ASSERT_EQ(compute_heeled_layers(h.hs, h.up, immersed_test::heeled(0.0), h.state, h.pc, h.grid, h.bulb, h.hh,
+                                    h.keel, h.layers),
+              LayersStatus::ok);
+    auto breadth = [&](double hgt) {
+      const double b0 = h.half_beam(0.0) + alternating_flare(0) * hgt;
+      const double b1 = h.half_beam(0.5) + alternating_flare(1) * hgt;
+      return 2.0 * (b0 + (c.x_aft / 0.5) * (b1 - b0));
+    };
+    const double run = 0.5 * (h.hh.bwl_heeled - breadth(CrestHull::kDraft / 3.0)) / (h.hh.x_max_section - c.x_aft);
+    EXPECT_NEAR(h.layers.run_half_angle, run, 1e-12);
+    const double h2 = std::min(0.25 * c.speed * c.speed / h.pc.gravity, 0.3);
+    EXPECT_NEAR(h.layers.transom_width_ratio, 0.5 * breadth(h2) / h2, 1e-12);
   }
 }
 
