@@ -74,9 +74,10 @@ MidpointSums sum_midpoints(double a, double b, int k, int n, const double* x, co
   MidpointSums sums;
   for (long i = 1; i <= m; ++i) {
     const double f = eval_rational_spline(n, x, coef, tens, xq, idx);
+    const double magnitude = std::fabs(f);
     sums.f += f;
-    sums.size += std::fabs(f);
-    sums.peak = std::fmax(sums.peak, std::fabs(f));
+    sums.size += magnitude;
+    if (magnitude > sums.peak) sums.peak = magnitude;
     xq += delta;
   }
   return sums;
