@@ -259,6 +259,90 @@ TEST(BoundaryLayerIntegrator, ExtrapolationRecoversAPolynomialInTheSquaredStep) 
   EXPECT_LT(std::fabs(y_err[1]), 1e-3);
 }
 
+TEST(BoundaryLayerIntegrator, ColumnVerdictsFollowTheOrderWindow) {
+  // Tolerance 1e-8 gives k_max = 8.  Each case sets the error of column k so
+  // that err(k - 1) = (errmax / 0.25)^(1 / (2k - 1)) comes out as the round
+  // figure e; the work-error factors were worked out by hand from
+  // alpha(k, q) = (0.25e-8)^((a(k+1) - a(q+1)) / ((a(q+1) - a(1) + 1)(2k + 1)))
+  // with a = 3, 7, 13, 21, 31, 43, 57, 73, 91.
+  const double alpha_34 = std::pow(0.25e-8, -10.0 / 203.0);  // 2.653
+  const double alpha_67 = std::pow(0.25e-8, -16.0 / 923.0);  // 1.410
+  const double alpha_25 = std::pow(0.25e-8, -30.0 / 205.0);  // 18.15; alpha(2, 6) = 23.79
+  struct Case {
+    const char* what;
+    int k, k_opt;
+    bool first;
+    double e;  // err(k - 1); 0 for a column within tolerance (errmax = 0.5)
+    bool accept;
+    double reduction;  // 0: go on to the next column
+  };
+  const Case cases[] = {
+      {"first column only starts the table", 1, 8, true, 0.0, false, 0.0},
+      {"within tolerance below the order window", 3, 6, false, 0.0, false, 0.0},
+      {"within tolerance on a first step", 3, 6, true, 0.0, true, 0.0},
+      {"within tolerance at k_opt - 1", 5, 6, false, 0.0, true, 0.0},
+      {"last column", 8, 8, false, 2.0, false, 0.35},
+      {"one past the optimal column", 5, 4, false, 2.0, false, 0.35},
+      {"optimal column, error beyond its factor", 4, 4, false, 4.0, false, 0.25},
+      {"optimal column, error within its factor", 4, 4, false, 2.0, false, 0.0},
+      {"optimal column is the last, k_opt - 1", 7, 8, false, 2.0, false, alpha_67 * 0.7 / 2.0},
+      {"first step, low column", 3, 6, true, 32.0, false, alpha_25 / 32.0},
+      {"first step, low column, cut limited to 0.7", 3, 6, true, 24.5, false, 0.7},
+      {"error far out, cut limited to 1e-5", 8, 8, false, 1e6, false, 1e-5},
+  };
+  ASSERT_LT(2.0, alpha_34);
+  ASSERT_LT(alpha_34, 4.0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BulirschStoerState s;
+    prepare_bulirsch_stoer_tables(s, 1e-8);
+    ASSERT_EQ(s.k_max, 8);
+    s.k_opt = c.k_opt;
+    s.first = c.first;
+    const double errmax = c.e > 0.0 ? 0.25 * std::pow(c.e, 2 * c.k - 1) : 0.5;
+    RangeArray<double, 1, 8> err{};
+    const BlColumnVerdict v =
+        judge_bulirsch_stoer_column(s, c.k, vec({errmax * 1e-8}), vec({1.0}), 1, 1e-8, err);
+    EXPECT_EQ(v.accept, c.accept);
+    EXPECT_NEAR(v.reduction, c.reduction, 1e-12 * c.reduction);
+    if (c.k > 1 && c.e > 0.0) EXPECT_NEAR(err[c.k - 1], c.e, 1e-12 * c.e);
+  }
+}
+
+TEST(BoundaryLayerIntegrator, NextStepGrowsAtMostTenfoldAndTriesOneOrderHigher) {
+  // Work a(k+1) max(err(k), 0.1) picks the next column; alpha(1, 2) = 36.6 is
+  // so large that, after an unreduced step at the optimal column, one order
+  // higher always pays.
+  struct Case {
+    const char* what;
+    int k;
+    double err1, err2;
+    bool reduced;
+    int k_opt;
+    double growth;
+  };
+  const Case cases[] = {
+      {"tiny errors: cheapest column, tenfold", 3, 1e-3, 1e-3, false, 2, 10.0},
+      {"column 2 at half its tolerance", 2, 0.5, 0.0, true, 2, 2.0},
+      {"unreduced: one order higher, tenfold", 2, 0.5, 0.0, false, 3, 10.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BulirschStoerState s;
+    prepare_bulirsch_stoer_tables(s, 1e-8);
+    s.k_opt = c.k;
+    RangeArray<double, 1, 8> err{};
+    err[1] = c.err1;
+    err[2] = c.err2;
+    double h_next = 0.0;
+    accept_bulirsch_stoer_step(s, c.k, -0.3, c.reduced, err, h_next);
+    EXPECT_EQ(s.k_opt, c.k_opt);
+    EXPECT_NEAR(h_next, -0.3 * c.growth, 1e-14);
+    EXPECT_EQ(s.h_next, h_next);
+    EXPECT_FALSE(s.first);
+  }
+}
+
 TEST(BoundaryLayerIntegrator, OnlyAStepThatContinuesTheLastKeepsItsOptimalColumn) {
   // On y' = 1 the midpoint rule is exact, so a step is accepted at the first
   // column that is tested: column 2 (2 + 4 evaluations) when the order search
