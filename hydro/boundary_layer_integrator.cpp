@@ -23,7 +23,7 @@ void check_bl_ode_arguments(int nv, double eps) {
   if (nv < 1 || nv > kBlMaxEquations || !(eps > 0.0)) {
     char why[120];
     std::snprintf(why, sizeof why, "boundary-layer integrator called with %d equations and tolerance %g", nv, eps);
-    throw FatalError::fatal_path(why);
+    throw FatalError::input_abort(why);  // a program defect: the message is printed as the run ends
   }
 }
 
