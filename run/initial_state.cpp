@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "numerics/rational_spline.hpp"
+#include "run/derived_quantities.hpp"
 #include "textio/free_form.hpp"
 
 namespace brevanto {
@@ -14,11 +14,11 @@ constexpr double kDefaultMarker = 100.0;  // a trim given as 100.0 takes its def
 
 bool is_default(double x) { return x == kDefaultMarker; }
 
-// True wind speed of the 17-point wind profile at a height above the water.
-double wind_speed_at(const WindProfile& wind, double z) {
-  int idx = 5;
-  return eval_rational_spline(17, wind.wind_profile_z.data(), wind.wind_profile_coef.data(),
-                              wind.wind_profile_tension.data(), z, idx);
+// True wind speed of the wind profile at a height above the water, the
+// profile's interval search starting at interval 5.
+double wind_speed_from_interval_5(const WindProfile& wind, double z) {
+  int interval = 5;
+  return wind_speed_at(wind, z, interval);
 }
 
 void clamp_trims(TrimVector& x, double x1_max, double x3_min, int jib_profile) {
@@ -134,7 +134,7 @@ void estimate_initial_state(const PhysicalConstants& pc, const WindProfile& wind
   boat.boat_vy = boat.V_boat * attitude.sin_leeway;
 
   // Apparent wind at mainsail station 20.
-  const double u1 = wind_speed_at(wind, stations.main_z(20) + rig.HBOOM);
+  const double u1 = wind_speed_from_interval_5(wind, stations.main_z(20) + rig.HBOOM);
   double a = u1 * wind.sin_twa - boat.boat_vy;
   double b = u1 * wind.cos_twa + boat.boat_vx;
   wind_state.AWA = apparent_wind_angle(a, b);
@@ -172,7 +172,7 @@ void estimate_initial_state(const PhysicalConstants& pc, const WindProfile& wind
   out.scaled_state(129) = boat.P_trim * 100.0;
 
   // Apparent wind at the sails' centre of effort (the value kept).
-  const double u2 = wind_speed_at(wind, (wind.ce_height + out.rig_base_height) * attitude.cos_heel);
+  const double u2 = wind_speed_from_interval_5(wind, (wind.ce_height + out.rig_base_height) * attitude.cos_heel);
   a = u2 * wind.sin_twa - boat.boat_vy;
   b = u2 * wind.cos_twa + boat.boat_vx;
   wind_state.AWA = apparent_wind_angle(a, b);
