@@ -25,6 +25,7 @@
 #include "state/hull_offsets.hpp"
 #include "state/hull_sections.hpp"
 #include "state/initial_circulation.hpp"
+#include "state/jib_strip_state.hpp"
 #include "state/jib_shape_constants.hpp"
 #include "state/keel_data.hpp"
 #include "state/keel_hull_geometry.hpp"
@@ -32,6 +33,7 @@
 #include "state/keel_strip_grid.hpp"
 #include "state/loading_condition.hpp"
 #include "state/main_statics.hpp"
+#include "state/main_strip_state.hpp"
 #include "state/mast_data.hpp"
 #include "state/optimiser_state.hpp"
 #include "state/physical_constants.hpp"
@@ -39,10 +41,16 @@
 #include "state/polar_families.hpp"
 #include "state/rig_geometry.hpp"
 #include "state/rudder_data.hpp"
+#include "state/sail_foot_vortex.hpp"
 #include "state/sail_forces.hpp"
 #include "state/sail_stations.hpp"
+#include "state/sail_strip_camber.hpp"
+#include "state/sail_strip_coefs.hpp"
+#include "state/sail_trim_geometry.hpp"
+#include "state/sheet_solve_state.hpp"
 #include "state/shroud_line.hpp"
 #include "state/station_trig.hpp"
+#include "state/strip_vortex_geometry.hpp"
 #include "state/trim_vector.hpp"
 #include "state/twin_rudder.hpp"
 #include "state/upright_hull.hpp"
@@ -98,6 +106,15 @@ struct WorkingData {
   PitchBalance pitch;
   WindState wind;
   HeeledRigGeometry heeled_rig;
+  // Both sails for the current trim and attitude.
+  SailTrimGeometry sail_trim;
+  SheetSolveState sheet_solve;
+  MainStripState main_strips;
+  JibStripState jib_strips;
+  SailStripCoefs strip_coefs;
+  SailStripCamber strip_camber;
+  StripVortexGeometry vortex_geometry;
+  SailFootVortex foot_vortex;
   FlowState flow;
   SailForces sail_forces;
 };
