@@ -71,6 +71,17 @@ struct HeeledHull {
   double bow_depth_near = 0.0;      // hull depth dx behind the forward waterline end
   double bow_beam_near = 0.0;       // waterline breadth dx behind the forward waterline end
   double wave_volume = 0.0;         // immersed volume weighted by the wave decay exp(-g z / V^2) over the layers
+
+  // Equivalent body of revolution and its boundary layer (hydro/body_potential_flow.hpp,
+  // hydro/boundary_layer_march.hpp).  Index 53 of meridian_length holds the
+  // forward end of the wetted length when the bow station itself is wet.
+  RangeArray<double, 0, 53> meridian_length{};  // arc length along the body's meridian from the forward end
+  double max_section_radius = 0.0;  // chart radius of the largest section
+  double bow_radius_slope = 0.0;    // chart radius 0.1 lwl_heeled aft of the bow over 0.1 lwl_heeled, >= 0
+  double bl_start_arc = 0.0;        // arc length where the boundary layer starts (dx aft of x_wave_fwd)
+  double r_viscous_cb = 0.0;        // viscous resistance of the canoe body, N
+  RangeArray<double, 0, 52> bl_theta{};         // momentum thickness at each station of the march
+  RangeArray<double, 0, 52> bl_shape_factor{};  // shape factor there; theta times it is the displacement thickness
 };
 
 }  // namespace brevanto

@@ -21,6 +21,7 @@
 #include "state/foil_strip_data.hpp"
 #include "state/heeled_hull.hpp"
 #include "state/heeled_rig_geometry.hpp"
+#include "state/hull_wave_profile.hpp"
 #include "state/hull_layers.hpp"
 #include "state/hull_offsets.hpp"
 #include "state/hull_sections.hpp"
@@ -99,6 +100,8 @@ struct WorkingData {
   BoatAttitude attitude;
   BoatState boat;
   HeeledHull heeled_hull;
+  HullWaveProfile hull_wave_profile;
+  BoundaryLayerState boundary_layer;  // per-evaluation part of SetupData::boundary_layer
   HullLayers hull_layers;
   KeelHullGeometry keel_hull;
   KeelStripFactors keel_strip_factors;
