@@ -38,18 +38,21 @@ DeckSearch newton_bisection(double a, double b, G&& gs, double& x) {
   double step = step_before_last;
   ValueAndSlope v = gs(x);
   for (int iteration = 1; iteration <= kDeckSearchLimit; ++iteration) {
-    const double x_old = x;
     const bool leaves_bracket = ((x - xh) * v.slope - v.g) * ((x - xl) * v.slope - v.g) >= 0.0;
     const bool too_slow = std::fabs(2.0 * v.g) > std::fabs(step_before_last * v.slope);
     step_before_last = step;
     if (leaves_bracket || too_slow) {
+      // Bisection: done once half the bracket no longer moves its end.
       step = 0.5 * (xh - xl);
       x = xl + step;
+      if (x == xl) return DeckSearch::found;
     } else {
+      const double x_old = x;
       step = v.g / v.slope;
       x -= step;
+      if (x == x_old) return DeckSearch::found;
     }
-    if (x == x_old || std::fabs(step) < kDeckSearchStep) return DeckSearch::found;
+    if (std::fabs(step) < kDeckSearchStep) return DeckSearch::found;
     v = gs(x);
     if (v.g >= 0.0) {
       xh = x;

@@ -49,6 +49,23 @@ TEST_F(DeckSearchTest, FootLineLeavesTheDeckWhereItCrossesTheEdge) {
     const double x = find_deck_cubic_root(hull, hull.deck_cubic(3) - q, hull.deck_cubic(4) + q * x_t, x_t, x_c);
     EXPECT_NEAR(x, c.expected, 1e-3) << c.clew_y;
   }
+  // A narrow deck whose edge the foot leaves just aft of the tack: the search
+  // gets there by bisection.  The crossing by a fine scan.
+  testing::AnalyticDeck narrow{-4.3, 0.8, 0.6, 6.0, 0.4};
+  UprightHull narrow_hull;
+  narrow.write_to(narrow_hull);
+  const double q = 2.0 / (1.0 - x_t);
+  double x_scan = 1.0;
+  for (int k = 0; k <= 100000; ++k) {
+    const double x = x_t + (1.0 - x_t) * k * 1e-5;
+    if (narrow.cubic(x) < q * (x - x_t)) {
+      x_scan = x;
+      break;
+    }
+  }
+  ASSERT_LT(x_scan, x_t + 0.5);
+  EXPECT_NEAR(find_deck_cubic_root(narrow_hull, narrow_hull.deck_cubic(3) - q, narrow_hull.deck_cubic(4) + q * x_t, x_t, 1.0),
+              x_scan, 1e-3);
   // Everywhere outboard: the function is negative at both ends.
   const double k4_far = hull.deck_cubic(4) - 10.0;
   EXPECT_EQ(find_deck_cubic_root(hull, hull.deck_cubic(3), k4_far, x_t, x_c), x_t);
