@@ -71,6 +71,37 @@ double chord_parabola(double x1, double x2, double x3, double theta) {
   return x1 + B * (theta - 5.0) + A * (theta * theta - 25.0);
 }
 
+// Values of one corner curve at the look-up angle q, with the lift sign
+// rules of that curve applied before anything is interpolated: below its own
+// zero-lift node a curve carries no positive lift and keeps its zero-lift
+// drag, and a negative lift (the sail backing) counts a tenth of itself,
+// limited to -0.5 first.  Each curve thus passes continuously through its own
+// zero-lift node, and so does every blend of curves with other zero-lift
+// angles.  The lift-only look-up clamps the lift to [-0.5, 2.8] at once; the
+// camber follows the straight line of the interval the spline used.
+CornerA corner_value_a(int curve, double q, const PolarFamilyA& a, const PolarFamilyACoef& coef, bool full,
+                       int& idx) {
+  const double* x = a.polar_a_angle.column(curve);
+  const bool below_zero_lift = q < x[0];
+  CornerA v;
+  v.lift = eval_rational_spline(kPolarANodes, x, coef.lift.coef.column(curve), coef.lift.tens.column(curve), q, idx);
+  if (!full) v.lift = std::clamp(v.lift, kLiftMinA, kLiftMaxA);
+  if (v.lift < 0.0) {
+    v.lift = 0.1 * std::max(v.lift, kLiftMinA);
+  } else if (below_zero_lift) {
+    v.lift = 0.0;
+  }
+  if (full) {
+    v.drag = below_zero_lift ? a.polar_a_drag(1, curve)
+                             : eval_rational_spline(kPolarANodes, x, coef.drag.coef.column(curve),
+                                                    coef.drag.tens.column(curve), q, idx);
+    const double* cam = a.polar_a_aux.column(curve);
+    const int n = idx - 1;  // zero-based start of the interval the lift spline used
+    v.camber = cam[n] + (cam[n + 1] - cam[n]) * (q - x[n]) / (x[n + 1] - x[n]);
+  }
+  return v;
+}
+
 MainSectionCoefficients lookup_a(double alpha, double re, double theta, double r, const PolarFamilyA& a,
                                  const PolarFamilyACoef& coef, bool full) {
   // Angles far below zero lift are compressed towards -4 degrees.
@@ -93,27 +124,11 @@ MainSectionCoefficients lookup_a(double alpha, double re, double theta, double r
   for (int kp = 0; kp < 2; ++kp) {
     CornerA by_chord[3];
     for (int jp = 0; jp < n_chord; ++jp) {
-      CornerA by_re[2];
-      for (int ip = 0; ip < 2; ++ip) {
-        const int curve = polar_a_curve(g.i + ip, g.j + jp, g.k + kp);
-        const double* x = a.polar_a_angle.column(curve);
-        CornerA& v = by_re[ip];
-        v.lift = eval_rational_spline(kPolarANodes, x, coef.lift.coef.column(curve), coef.lift.tens.column(curve), q,
-                                      idx);
-        if (full) {
-          v.drag = eval_rational_spline(kPolarANodes, x, coef.drag.coef.column(curve), coef.drag.tens.column(curve),
-                                        q, idx);
-          // Camber: straight line within the interval the spline used.
-          const double* cam = a.polar_a_aux.column(curve);
-          const int n = idx - 1;  // zero-based start of the interval
-          v.camber = cam[n] + (cam[n + 1] - cam[n]) * (q - x[n]) / (x[n + 1] - x[n]);
-        } else {
-          v.lift = std::clamp(v.lift, kLiftMinA, kLiftMaxA);
-        }
-      }
-      by_chord[jp].lift = lerp(by_re[0].lift, by_re[1].lift, g.t_re);
-      by_chord[jp].drag = lerp(by_re[0].drag, by_re[1].drag, g.t_re);
-      by_chord[jp].camber = lerp(by_re[0].camber, by_re[1].camber, g.t_re);
+      const CornerA lo = corner_value_a(polar_a_curve(g.i, g.j + jp, g.k + kp), q, a, coef, full, idx);
+      const CornerA hi = corner_value_a(polar_a_curve(g.i + 1, g.j + jp, g.k + kp), q, a, coef, full, idx);
+      by_chord[jp].lift = lerp(lo.lift, hi.lift, g.t_re);
+      by_chord[jp].drag = lerp(lo.drag, hi.drag, g.t_re);
+      by_chord[jp].camber = lerp(lo.camber, hi.camber, g.t_re);
     }
 
     CornerA& m = at_mast[kp];
@@ -140,14 +155,6 @@ MainSectionCoefficients lookup_a(double alpha, double re, double theta, double r
   out.drag = lerp(at_mast[0].drag, at_mast[1].drag, g.t_r);
   out.camber = std::max(lerp(at_mast[0].camber, at_mast[1].camber, g.t_r), 0.0);
 
-  // Below the zero-lift node of the home curve the section carries no lift.
-  if (q < a.polar_a_angle(1, polar_a_curve(g.i, g.j, g.k)) && out.lift > 0.0) out.lift = 0.0;
-  // A negative lift (sail backing) is kept small, with the zero-lift drag of
-  // the next chord-angle node.
-  if (out.lift < 0.0) {
-    out.lift *= 0.1;
-    out.drag = a.polar_a_drag(1, polar_a_curve(g.i, g.j + 1, g.k));
-  }
   // A mast wider than half the chord: the table's largest ratio, scaled up.
   if (r > 0.5) {
     const double f = (r + 1.0) / 1.5;

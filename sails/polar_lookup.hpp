@@ -13,12 +13,20 @@
 //     taken as 70000; above 9e6, outside 5..80 degrees and below r = 0.027
 //     the tables are extrapolated; above r = 0.5 the values at 0.5 are
 //     scaled by (r + 1)/1.5.  Below -4 degrees the angle is compressed
-//     (alpha' = -4 + 0.03*(alpha + 4)).  The lift lies in [-0.05, 2.8] before
-//     the large-mast scaling (a negative lift is returned as a tenth of the
-//     interpolated value, with the drag of the curve's zero-lift node), the
-//     drag is at least 0.001 and the camber at least 0.
+//     (alpha' = -4 + 0.03*(alpha + 4)).
 //   lookup_polar_a(...) -> the lift alone, as the strip-flow solve uses it
 //     (corner lifts clamped at once to [-0.5, 2.8], compression factor 0.01).
+//   Every curve around the strip obeys the lift sign rules before the curves
+//   are interpolated: below its own zero-lift angle a curve carries no
+//   positive lift and keeps its zero-lift drag, and a negative lift (the sail
+//   backing) counts a tenth of itself, limited to -0.5 first.  So both
+//   look-ups are continuous in all four arguments, also where neighbouring
+//   curves have other zero-lift angles.  Inside the tables (Re up to 9e6,
+//   chord angle 5..80, mast ratio 0.027..0.5) the lift lies in [-0.05, 2.8]
+//   and the drag is at least 0.001; the extrapolations beyond them can leave
+//   these ranges (lift about -0.21 to 3.1 for chord angles 0..90, mast ratios
+//   from 0 and Re up to 3e7), and a mast wider than half the chord scales
+//   lift and drag further.  The camber is never negative.
 //   The callers use these for alpha up to 20 degrees.
 //
 // Headsail (families B, C, D), thin cambered sections: alpha is the angle

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "numerics/rational_spline.hpp"
@@ -148,24 +149,103 @@ TEST(MainsailPolar, ChordAngleParabolaAndContinuityAtTheBandEdges) {
   }
 }
 
-TEST(MainsailPolar, NegativeLiftRules) {
-  // At r = 0.06 the look-up angle is alpha.  Below the home curve's zero-lift
-  // node the lift is never positive; a negative interpolated lift comes back
-  // as a tenth, with the zero-lift drag of the next chord-angle node.
-  const double re = 200000.0;
-  for (double theta : {5.0, 30.0, 60.0}) {
-    const int j = theta < 30 ? 1 : theta < 55 ? 2 : 3;
-    const double first = P().a.polar_a_angle(1, polar_a_curve(2, j, 2));
-    for (double alpha = -20.0; alpha < first; alpha += 0.25) {
-      const MainSectionCoefficients v = full_a(alpha, re, theta, 0.06);
-      EXPECT_LE(v.lift, 0.0) << theta << " " << alpha;
-      EXPECT_GE(v.lift, -0.05) << theta << " " << alpha;
-      if (v.lift < 0.0) {
-        EXPECT_EQ(v.drag, P().a.polar_a_drag(1, polar_a_curve(2, j + 1, 2))) << theta << " " << alpha;
+// Below its own zero-lift node a curve carries no positive lift and keeps its
+// zero-lift drag; a negative lift counts a tenth of itself (limited to -0.5
+// first).  At r = 0.06 and a grid point's Reynolds number and chord angle the
+// look-up angle is alpha and that one curve is read: its rules, not those of a
+// neighbouring chord-angle node, decide the values.
+TEST(MainsailPolar, ZeroLiftRulesOfEachCurve) {
+  const double re_node[6] = {70000, 200000, 400000, 1e6, 3e6, 9e6};
+  int checked = 0;
+  for (int i : {1, 3, 6}) {
+    for (int j = 1; j <= 4; ++j) {
+      const int c = polar_a_curve(i, j, 2);
+      const double* x = P().a.polar_a_angle.column(c);
+      for (double below : {1e-6, 0.3, 2.0, 3.5}) {
+        const double alpha = x[0] - below;
+        if (alpha < -4.0) continue;  // no angle compression here
+        int idx = 1;
+        const double spline =
+            eval_rational_spline(14, x, P().coef.lift.coef.column(c), P().coef.lift.tens.column(c), alpha, idx);
+        const double expected = spline < 0.0 ? 0.1 * std::max(spline, -0.5) : 0.0;
+        const double theta = 25.0 * j - 20.0;
+        const MainSectionCoefficients v = full_a(alpha, re_node[i - 1], theta, 0.06);
+        EXPECT_NEAR(v.lift, expected, 1e-9) << i << "," << j << " below " << below;
+        EXPECT_NEAR(v.drag, P().a.polar_a_drag(1, c), 1e-9) << i << "," << j << " below " << below;
+        EXPECT_NEAR(lift_a(alpha, re_node[i - 1], theta, 0.06), expected, 1e-9) << i << "," << j;
+        EXPECT_LE(v.lift, 0.0);
+        EXPECT_GE(v.lift, -0.05);
+        ++checked;
       }
-      EXPECT_LE(lift_a(alpha, re, theta, 0.06), 0.0) << theta << " " << alpha;
     }
   }
+  EXPECT_GE(checked, 24);
+}
+
+// Largest change of lift and drag between neighbouring samples along one
+// argument of a look-up, the others held.
+struct Steps {
+  double lift = 0.0, drag = 0.0, lift_only = 0.0;
+  void add(double dl, double dd, double dlo) {
+    lift = std::max(lift, std::fabs(dl));
+    drag = std::max(drag, std::fabs(dd));
+    lift_only = std::max(lift_only, std::fabs(dlo));
+  }
+};
+
+// The coupled strip solve differentiates these look-ups by differences, so
+// they must be continuous over the whole table: across the zero-lift angles of
+// neighbouring curves and across every band edge of Reynolds number, chord
+// angle and mast ratio.  Steps of 0.01 degree in the angle of attack (-10 to
+// 20) or the chord angle, and of 1/5000 of the tabulated range in log10 Re and
+// in the mast ratio, change the lift by at most 0.005 and the drag by at most
+// 0.001 (the steepest smooth slopes give about 0.003 and 0.0002).  Inside the
+// table the lift lies in [-0.05, 2.8].
+TEST(MainsailPolar, ContinuousOverTheWholeTable) {
+  constexpr double kMaxLiftStep = 0.005, kMaxDragStep = 0.001;
+  struct Args {
+    double alpha, re, theta, r;
+  };
+  const double lre0 = std::log10(70000.0), lre1 = std::log10(9e6);
+  auto re_at = [&](double t) { return std::pow(10.0, lre0 + (lre1 - lre0) * t); };
+  double lo = 0.0, hi = 0.0;
+  // Samples m = 0..n of the arguments at(m).
+  auto sweep = [&](int n, const char* what, auto at) {
+    Steps s;
+    MainSectionCoefficients prev{};
+    double prev_lift = 0.0;
+    for (int m = 0; m <= n; ++m) {
+      const Args x = at(m);
+      const MainSectionCoefficients v = full_a(x.alpha, x.re, x.theta, x.r);
+      const double l = lift_a(x.alpha, x.re, x.theta, x.r);
+      if (m > 0) s.add(v.lift - prev.lift, v.drag - prev.drag, l - prev_lift);
+      lo = std::min({lo, v.lift, l});
+      hi = std::max({hi, v.lift, l});
+      prev = v, prev_lift = l;
+    }
+    EXPECT_LE(s.lift, kMaxLiftStep) << what;
+    EXPECT_LE(s.drag, kMaxDragStep) << what;
+    EXPECT_LE(s.lift_only, kMaxLiftStep) << what;
+  };
+  // Angle of attack, over strips inside every band and on its edges.
+  for (double t_re : {0.0, 0.17, 0.5, 0.81, 1.0}) {
+    for (double theta : {5.0, 12.0, 29.99, 30.0, 47.0, 55.0, 68.0, 80.0}) {
+      for (double r : {0.027, 0.045, 0.06, 0.083, 0.16, 0.3, 0.5}) {
+        sweep(3000, "alpha", [&](int m) { return Args{-10.0 + 0.01 * m, re_at(t_re), theta, r}; });
+      }
+    }
+  }
+  // Reynolds number, chord angle and mast ratio, near the zero-lift angles.
+  for (double alpha : {-3.0, -1.2, 0.0, 0.7, 2.0}) {
+    for (double u : {0.1, 0.45, 0.9}) {
+      const double re = re_at(u), theta = 5.0 + 75.0 * u, r = 0.027 + 0.473 * u;
+      sweep(5000, "Re", [&](int m) { return Args{alpha, re_at(m / 5000.0), theta, r}; });
+      sweep(7500, "chord angle", [&](int m) { return Args{alpha, re, 5.0 + 0.01 * m, r}; });
+      sweep(5000, "mast ratio", [&](int m) { return Args{alpha, re, theta, 0.027 + 0.473 * m / 5000.0}; });
+    }
+  }
+  EXPECT_GE(lo, -0.05 - 1e-12);
+  EXPECT_LE(hi, 2.8 + 1e-12);
 }
 
 // ---- Families B, C, D --------------------------------------------------------
@@ -330,6 +410,51 @@ TEST(HeadsailPolars, ScaleBlendIsContinuousAndLiftNonNegative) {
           EXPECT_NEAR(lift(band.f, edge - 1e-9, c, re), at.lift, 1e-7);
         }
       }
+    }
+  }
+}
+
+// The headsail look-ups are continuous over their tables too: across the blend
+// of the two angle scales, the small-angle factor, zero lift and the camber and
+// Reynolds bands.  Steps of 0.01 degree in the angle of attack (-10 to the last
+// tabulated angle) and of 1/5000 of the tabulated range in camber and in log10
+// Re change the lift by at most 0.01 and the drag by at most 0.002 (the
+// steepest smooth rise, just below K times the camber, gives about 0.007).
+TEST(HeadsailPolars, ContinuousOverTheWholeTable) {
+  struct Args {
+    double alpha, c, re;
+  };
+  const struct {
+    Fam f;
+    double max_camber, max_re, last_angle;
+  } families[] = {{Fam::B, 0.36, 9e6, 23.0}, {Fam::C, 0.18, 9e6, 20.0}, {Fam::D, 0.18, 3e6, 20.0}};
+  for (const auto& fam : families) {
+    const double lre0 = std::log10(200000.0), lre1 = std::log10(fam.max_re);
+    auto re_at = [&](double t) { return std::pow(10.0, lre0 + (lre1 - lre0) * t); };
+    auto camber_at = [&](double t) { return 0.01 + (fam.max_camber - 0.01) * t; };
+    // Samples m = 0..n of the arguments at(m); the lift-only look-up where
+    // the angle is not negative.
+    auto sweep = [&](int n, const char* what, double u, auto at) {
+      Steps s;
+      SectionCoefficients prev{};
+      double prev_lift = 0.0;
+      for (int m = 0; m <= n; ++m) {
+        const Args x = at(m);
+        const SectionCoefficients v = pair(fam.f, x.alpha, x.c, x.re);
+        const double l = x.alpha >= 0.0 ? lift(fam.f, x.alpha, x.c, x.re) : 0.0;
+        if (m > 0) s.add(v.lift - prev.lift, v.drag - prev.drag, l - prev_lift);
+        prev = v, prev_lift = l;
+      }
+      EXPECT_LE(s.lift, 0.01) << name(fam.f) << " " << what << " at table fraction " << u;
+      EXPECT_LE(s.drag, 0.002) << name(fam.f) << " " << what << " at table fraction " << u;
+      EXPECT_LE(s.lift_only, 0.01) << name(fam.f) << " " << what << " at table fraction " << u;
+    };
+    const int n_alpha = static_cast<int>(std::lround((fam.last_angle + 10.0) / 0.01));
+    for (double u : {0.0, 0.07, 0.33, 0.6, 0.95}) {
+      const double alpha = 0.95 + 9.0 * u;
+      sweep(n_alpha, "alpha", u, [&](int m) { return Args{-10.0 + 0.01 * m, camber_at(u), re_at(u)}; });
+      sweep(5000, "camber", u, [&](int m) { return Args{alpha, camber_at(m / 5000.0), re_at(u)}; });
+      sweep(5000, "Re", u, [&](int m) { return Args{alpha, camber_at(u), re_at(m / 5000.0)}; });
     }
   }
 }
