@@ -182,16 +182,29 @@ TEST(MainsailPolar, ZeroLiftRulesOfEachCurve) {
   EXPECT_GE(checked, 24);
 }
 
-// Largest change of lift and drag between neighbouring samples along one
-// argument of a look-up, the others held.
+// Lift and drag of the full (or pair) look-up and the lift-only look-up at one
+// sample of the arguments.
+struct Sample {
+  double lift, drag, lift_only;
+};
+
+// Largest change of each between neighbouring samples m = 0..n.
 struct Steps {
   double lift = 0.0, drag = 0.0, lift_only = 0.0;
-  void add(double dl, double dd, double dlo) {
-    lift = std::max(lift, std::fabs(dl));
-    drag = std::max(drag, std::fabs(dd));
-    lift_only = std::max(lift_only, std::fabs(dlo));
-  }
 };
+template <class F>
+Steps largest_steps(int n, F sample) {
+  Steps s;
+  Sample prev = sample(0);
+  for (int m = 1; m <= n; ++m) {
+    const Sample v = sample(m);
+    s.lift = std::max(s.lift, std::fabs(v.lift - prev.lift));
+    s.drag = std::max(s.drag, std::fabs(v.drag - prev.drag));
+    s.lift_only = std::max(s.lift_only, std::fabs(v.lift_only - prev.lift_only));
+    prev = v;
+  }
+  return s;
+}
 
 // The coupled strip solve differentiates these look-ups by differences, so
 // they must be continuous over the whole table: across the zero-lift angles of
@@ -211,18 +224,14 @@ TEST(MainsailPolar, ContinuousOverTheWholeTable) {
   double lo = 0.0, hi = 0.0;
   // Samples m = 0..n of the arguments at(m).
   auto sweep = [&](int n, const char* what, auto at) {
-    Steps s;
-    MainSectionCoefficients prev{};
-    double prev_lift = 0.0;
-    for (int m = 0; m <= n; ++m) {
+    const Steps s = largest_steps(n, [&](int m) {
       const Args x = at(m);
       const MainSectionCoefficients v = full_a(x.alpha, x.re, x.theta, x.r);
       const double l = lift_a(x.alpha, x.re, x.theta, x.r);
-      if (m > 0) s.add(v.lift - prev.lift, v.drag - prev.drag, l - prev_lift);
       lo = std::min({lo, v.lift, l});
       hi = std::max({hi, v.lift, l});
-      prev = v, prev_lift = l;
-    }
+      return Sample{v.lift, v.drag, l};
+    });
     EXPECT_LE(s.lift, kMaxLiftStep) << what;
     EXPECT_LE(s.drag, kMaxDragStep) << what;
     EXPECT_LE(s.lift_only, kMaxLiftStep) << what;
@@ -435,16 +444,11 @@ TEST(HeadsailPolars, ContinuousOverTheWholeTable) {
     // Samples m = 0..n of the arguments at(m); the lift-only look-up where
     // the angle is not negative.
     auto sweep = [&](int n, const char* what, double u, auto at) {
-      Steps s;
-      SectionCoefficients prev{};
-      double prev_lift = 0.0;
-      for (int m = 0; m <= n; ++m) {
+      const Steps s = largest_steps(n, [&](int m) {
         const Args x = at(m);
         const SectionCoefficients v = pair(fam.f, x.alpha, x.c, x.re);
-        const double l = x.alpha >= 0.0 ? lift(fam.f, x.alpha, x.c, x.re) : 0.0;
-        if (m > 0) s.add(v.lift - prev.lift, v.drag - prev.drag, l - prev_lift);
-        prev = v, prev_lift = l;
-      }
+        return Sample{v.lift, v.drag, x.alpha >= 0.0 ? lift(fam.f, x.alpha, x.c, x.re) : 0.0};
+      });
       EXPECT_LE(s.lift, 0.01) << name(fam.f) << " " << what << " at table fraction " << u;
       EXPECT_LE(s.drag, 0.002) << name(fam.f) << " " << what << " at table fraction " << u;
       EXPECT_LE(s.lift_only, 0.01) << name(fam.f) << " " << what << " at table fraction " << u;
