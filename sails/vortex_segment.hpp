@@ -38,13 +38,15 @@ inline void compute_segment_velocity(double px, double py, double pz, double ax,
   const double c2 = cx * cx + cy * cy + cz * cz;
   const double n1 = std::sqrt(r1x * r1x + r1y * r1y + r1z * r1z);
   const double n2 = std::sqrt(r2x * r2x + r2y * r2y + r2z * r2z);
-  const bool cut = (n1 < kSegmentEndCutoff) | (n2 < kSegmentEndCutoff) | (c2 < kSegmentCrossCutoff);
-  // Safe denominators on the cut-off branch; its result is replaced by 0.
-  const double d1 = cut ? 1.0 : n1;
-  const double d2 = cut ? 1.0 : n2;
-  const double dc = cut ? 1.0 : c2;
-  const double f = ((r0x * r1x + r0y * r1y + r0z * r1z) / d1 - (r0x * r2x + r0y * r2y + r0z * r2z) / d2) / (4.0 * dc);
-  const double g = cut ? 0.0 : f;
+  // Safe denominators on the cut-off branches, whose result is then replaced
+  // by 0 (selects rather than branches, each on its own comparison).
+  const double d1 = n1 < kSegmentEndCutoff ? 1.0 : n1;
+  const double d2 = n2 < kSegmentEndCutoff ? 1.0 : n2;
+  const double dc = c2 < kSegmentCrossCutoff ? 1.0 : c2;
+  double g = ((r0x * r1x + r0y * r1y + r0z * r1z) / d1 - (r0x * r2x + r0y * r2y + r0z * r2z) / d2) / (4.0 * dc);
+  g = n1 < kSegmentEndCutoff ? 0.0 : g;
+  g = n2 < kSegmentEndCutoff ? 0.0 : g;
+  g = c2 < kSegmentCrossCutoff ? 0.0 : g;
   vx = g * cx;
   vy = g * cy;
   vz = g * cz;

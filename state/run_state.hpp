@@ -25,6 +25,7 @@
 #include "state/hull_layers.hpp"
 #include "state/hull_offsets.hpp"
 #include "state/hull_sections.hpp"
+#include "state/influence_matrices.hpp"
 #include "state/initial_circulation.hpp"
 #include "state/jib_strip_state.hpp"
 #include "state/jib_shape_constants.hpp"
@@ -51,6 +52,7 @@
 #include "state/sheet_solve_state.hpp"
 #include "state/shroud_line.hpp"
 #include "state/station_trig.hpp"
+#include "state/strip_flow.hpp"
 #include "state/strip_vortex_geometry.hpp"
 #include "state/trim_vector.hpp"
 #include "state/twin_rudder.hpp"
@@ -58,6 +60,7 @@
 #include "state/wave_added_resistance.hpp"
 #include "state/wind_profile.hpp"
 #include "state/wind_state.hpp"
+#include "state/work_induced_velocity.hpp"
 
 namespace brevanto {
 
@@ -118,6 +121,10 @@ struct WorkingData {
   SailStripCamber strip_camber;
   StripVortexGeometry vortex_geometry;
   SailFootVortex foot_vortex;
+  // The lifting-line strip model of both sails.
+  InfluenceMatrices influence_matrices;
+  WorkInducedVelocity induced_velocity;
+  StripFlow strip_flow;
   FlowState flow;
   SailForces sail_forces;
 };
