@@ -5,7 +5,9 @@
 // The hull subsystem adds the immersed-form fields.
 //
 // Attitude part, written by compute_heeled_hydrostatics for the heel, sinkage
-// and trim evaluated last (transom_immersion by compute_transom_immersion).
+// and trim evaluated last (transom_immersion by compute_transom_immersion,
+// wave_volume by the heeled layers, bow_radius_slope by the equivalent-body
+// flow, q_water by the force assembly).
 // Frame of the processed hull: x forward from the largest upright section,
 // y half-breadth positive to lee, z depth positive down.  Lengths in m, areas
 // in m^2, volumes in m^3.
@@ -82,6 +84,7 @@ struct HeeledHull {
   double r_viscous_cb = 0.0;        // viscous resistance of the canoe body, N
   RangeArray<double, 0, 52> bl_theta{};         // momentum thickness at each station of the march
   RangeArray<double, 0, 52> bl_shape_factor{};  // shape factor there; theta times it is the displacement thickness
+  double q_water = 0.0;             // dynamic pressure 0.5 rho_water V_boat^2, N/m^2
 };
 
 }  // namespace brevanto

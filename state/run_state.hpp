@@ -40,7 +40,9 @@
 #include "state/optimiser_state.hpp"
 #include "state/physical_constants.hpp"
 #include "state/pitch_balance.hpp"
+#include "state/pitch_regressors.hpp"
 #include "state/polar_families.hpp"
+#include "state/resistance_regressors.hpp"
 #include "state/rig_geometry.hpp"
 #include "state/rudder_data.hpp"
 #include "state/sail_foot_vortex.hpp"
@@ -110,6 +112,8 @@ struct WorkingData {
   KeelStripFactors keel_strip_factors;
   TwinRudder twin_rudder;
   PitchBalance pitch;
+  PitchRegressors pitch_regressors;
+  ResistanceRegressors resistance_regressors;
   WindState wind;
   HeeledRigGeometry heeled_rig;
   // Both sails for the current trim and attitude.
