@@ -79,19 +79,19 @@ double chord_parabola(double x1, double x2, double x3, double theta) {
 // zero-lift node, and so does every blend of curves with other zero-lift
 // angles.  The lift-only look-up clamps the lift to [-0.5, 2.8] at once; the
 // camber follows the straight line of the interval the spline used.
-CornerA corner_value_a(int curve, double q, const PolarFamilyA& a, const PolarFamilyACoef& coef, bool full,
-                       int& idx) {
+template <bool full>
+CornerA corner_value_a(int curve, double q, const PolarFamilyA& a, const PolarFamilyACoef& coef, int& idx) {
   const double* x = a.polar_a_angle.column(curve);
   const bool below_zero_lift = q < x[0];
   CornerA v;
   v.lift = eval_rational_spline(kPolarANodes, x, coef.lift.coef.column(curve), coef.lift.tens.column(curve), q, idx);
-  if (!full) v.lift = std::clamp(v.lift, kLiftMinA, kLiftMaxA);
+  if constexpr (!full) v.lift = std::clamp(v.lift, kLiftMinA, kLiftMaxA);
   if (v.lift < 0.0) {
     v.lift = 0.1 * std::max(v.lift, kLiftMinA);
   } else if (below_zero_lift) {
     v.lift = 0.0;
   }
-  if (full) {
+  if constexpr (full) {
     v.drag = below_zero_lift ? a.polar_a_drag(1, curve)
                              : eval_rational_spline(kPolarANodes, x, coef.drag.coef.column(curve),
                                                     coef.drag.tens.column(curve), q, idx);
@@ -102,8 +102,9 @@ CornerA corner_value_a(int curve, double q, const PolarFamilyA& a, const PolarFa
   return v;
 }
 
+template <bool full>
 MainSectionCoefficients lookup_a(double alpha, double re, double theta, double r, const PolarFamilyA& a,
-                                 const PolarFamilyACoef& coef, bool full) {
+                                 const PolarFamilyACoef& coef) {
   // Angles far below zero lift are compressed towards -4 degrees.
   const double compression = full ? 0.03 : 0.01;
   const double alpha_c = alpha >= -4.0 ? alpha : -4.0 + compression * (alpha + 4.0);
@@ -124,11 +125,13 @@ MainSectionCoefficients lookup_a(double alpha, double re, double theta, double r
   for (int kp = 0; kp < 2; ++kp) {
     CornerA by_chord[3];
     for (int jp = 0; jp < n_chord; ++jp) {
-      const CornerA lo = corner_value_a(polar_a_curve(g.i, g.j + jp, g.k + kp), q, a, coef, full, idx);
-      const CornerA hi = corner_value_a(polar_a_curve(g.i + 1, g.j + jp, g.k + kp), q, a, coef, full, idx);
-      by_chord[jp].lift = lerp(lo.lift, hi.lift, g.t_re);
-      by_chord[jp].drag = lerp(lo.drag, hi.drag, g.t_re);
-      by_chord[jp].camber = lerp(lo.camber, hi.camber, g.t_re);
+      CornerA by_re[2];
+      for (int ip = 0; ip < 2; ++ip) {
+        by_re[ip] = corner_value_a<full>(polar_a_curve(g.i + ip, g.j + jp, g.k + kp), q, a, coef, idx);
+      }
+      by_chord[jp].lift = lerp(by_re[0].lift, by_re[1].lift, g.t_re);
+      by_chord[jp].drag = lerp(by_re[0].drag, by_re[1].drag, g.t_re);
+      by_chord[jp].camber = lerp(by_re[0].camber, by_re[1].camber, g.t_re);
     }
 
     CornerA& m = at_mast[kp];
@@ -144,7 +147,7 @@ MainSectionCoefficients lookup_a(double alpha, double re, double theta, double r
       m.drag = 0.3 * chord_parabola(d1, d2, by_chord[2].drag, theta) + 0.7 * (d1 + (d2 - d1) * (theta - 5.0) / 25.0);
       m.camber = chord_parabola(by_chord[0].camber, by_chord[1].camber, by_chord[2].camber, theta);
     }
-    if (full) {
+    if constexpr (full) {
       m.lift = std::clamp(m.lift, kLiftMinA, kLiftMaxA);
       m.drag = std::max(m.drag, 0.001);
     }
@@ -370,12 +373,12 @@ HeadsailFamily family_d(const PolarFamilyD& t) {
 
 MainSectionCoefficients lookup_polar_a_full(double alpha, double re, double theta, double r, const PolarFamilyA& a,
                                             const PolarFamilyACoef& coef) {
-  return lookup_a(alpha, re, theta, r, a, coef, true);
+  return lookup_a<true>(alpha, re, theta, r, a, coef);
 }
 
 double lookup_polar_a(double alpha, double re, double theta, double r, const PolarFamilyA& a,
                       const PolarFamilyACoef& coef) {
-  return lookup_a(alpha, re, theta, r, a, coef, false).lift;
+  return lookup_a<false>(alpha, re, theta, r, a, coef).lift;
 }
 
 SectionCoefficients lookup_polar_b_pair(double alpha, double c, double re, const PolarFamilyA& a,
