@@ -45,10 +45,10 @@ double linear_zero(double X1, double V1, double X2, double V2, double fallback) 
 
 }  // namespace
 
-HeeledStatus compute_heeled_hydrostatics(const HullSections& hs, const UprightHull& up, const BoatAttitude& att,
-                                         const BoatState& state, const PhysicalConstants& pc, double dx,
-                                         HeeledHull& hh, KeelData& keel, KeelHullGeometry& geom,
-                                         double& hull_depth) {
+HeeledStatus compute_heeled_hydrostatics(const HullSections& hs, const UprightHull& up, const KeelData& keel,
+                                         const BoatAttitude& att, const BoatState& state,
+                                         const PhysicalConstants& pc, double dx, HeeledHull& hh,
+                                         KeelState& keel_state, KeelHullGeometry& geom, double& hull_depth) {
   const int last = hs.last_station;
   auto not_measurable = [&]() {
     hh.volume_heeled = 1e-9 * up.canoe_volume;
@@ -445,9 +445,9 @@ HeeledStatus compute_heeled_hydrostatics(const HullSections& hs, const UprightHu
 
   // 15. Keel under the heeled hull.
   const double te_depth = (keel.keel_z_te - state.Z_trim) + state.P_trim * keel.keel_x_te / att.cos_heel;
-  keel.keel_span = keel.keel_span_geom + std::min(te_depth, 0.0);
-  keel.keel_z_top = (up.z_keel_deep - state.Z_trim) + state.P_trim * keel.keel_x_mid / att.cos_heel;
-  keel.keel_chord_ratio = keel.keel_chord(1) / hh.lwl_heeled;
+  keel_state.keel_span = keel.keel_span_geom + std::min(te_depth, 0.0);
+  keel_state.keel_z_top = (up.z_keel_deep - state.Z_trim) + state.P_trim * keel.keel_x_mid / att.cos_heel;
+  keel_state.keel_chord_ratio = keel.keel_chord(1) / hh.lwl_heeled;
   return HeeledStatus::ok;
 }
 

@@ -16,7 +16,7 @@
 //    heeled_flow_angle, and bow_depth_near and bow_beam_near dx behind the
 //    forward waterline end (not computed when dx = 0);
 //  - KeelHullGeometry entries 1..6, 9, 10 (the section at the keel station);
-//  - KeelData: keel_span, keel_z_top, keel_chord_ratio;
+//  - KeelState: keel_span, keel_z_top, keel_chord_ratio;
 //  - hull_depth: the greatest depth of the hull below the heeled surface (the
 //    heeled layers' hull depth).
 //
@@ -39,6 +39,7 @@
 #include "state/heeled_hull.hpp"
 #include "state/hull_sections.hpp"
 #include "state/keel_data.hpp"
+#include "state/keel_state.hpp"
 #include "state/keel_hull_geometry.hpp"
 #include "state/physical_constants.hpp"
 #include "state/upright_hull.hpp"
@@ -53,9 +54,9 @@ enum class [[nodiscard]] HeeledStatus : int {
   integral_not_converged = 100,
 };
 
-HeeledStatus compute_heeled_hydrostatics(const HullSections& hs, const UprightHull& upright,
+HeeledStatus compute_heeled_hydrostatics(const HullSections& hs, const UprightHull& upright, const KeelData& keel,
                                          const BoatAttitude& att, const BoatState& state,
-                                         const PhysicalConstants& pc, double dx, HeeledHull& hh, KeelData& keel,
-                                         KeelHullGeometry& geom, double& hull_depth);
+                                         const PhysicalConstants& pc, double dx, HeeledHull& hh,
+                                         KeelState& keel_state, KeelHullGeometry& geom, double& hull_depth);
 
 }  // namespace brevanto

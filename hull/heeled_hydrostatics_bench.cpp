@@ -19,6 +19,9 @@ struct Fixture {
   BoatAttitude att;
   BoatState state;
   HeeledHull hh;
+  KeelState keel;
+  RudderState rudder;
+  FoilStripState foil;
   KeelHullGeometry geom;
   double hull_depth = 0.0;
   Fixture() {
@@ -29,7 +32,7 @@ struct Fixture {
   }
   HeeledStatus measure(double dx) {
     auto& b = *hull.b;
-    return compute_heeled_hydrostatics(b.sections, b.upright, att, state, b.constants, dx, hh, b.keel, geom,
+    return compute_heeled_hydrostatics(b.sections, b.upright, b.keel, att, state, b.constants, dx, hh, keel, geom,
                                        hull_depth);
   }
 };
@@ -59,7 +62,8 @@ void BM_TransomAndRudderImmersion(benchmark::State& st) {
   double h_cp = 0.0;
   for (auto _ : st) {
     compute_transom_immersion(b.sections, b.upright, f.att, f.state, f.hh);
-    compute_single_rudder_immersion(b.sections, b.upright, f.att, f.state, b.keel, f.hull.foil, b.rudder, h_cp, 0.01);
+    compute_single_rudder_immersion(b.sections, b.upright, b.keel, f.hull.foil, b.rudder, f.att, f.state, f.keel,
+                                    f.foil, f.rudder, h_cp, 0.01);
     benchmark::DoNotOptimize(f.hh.transom_immersion);
     benchmark::DoNotOptimize(h_cp);
   }

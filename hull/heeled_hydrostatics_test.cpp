@@ -40,8 +40,8 @@ class ExampleHeeledHull : public ::testing::Test {
   const UprightHull& upright() const { return example_->b->upright; }
   HeeledStatus measure(const Attitude& a, double dx = 0.0) {
     auto& b = *example_->b;
-    return compute_heeled_hydrostatics(b.sections, b.upright, a.att, a.state, b.constants, dx, hh, b.keel, geom,
-                                       hull_depth);
+    return compute_heeled_hydrostatics(b.sections, b.upright, b.keel, a.att, a.state, b.constants, dx, hh, keel,
+                                       geom, hull_depth);
   }
   // The station interval [x(k), x(k+1)] that holds x.
   int interval_of(double x) const {
@@ -52,6 +52,7 @@ class ExampleHeeledHull : public ::testing::Test {
 
   static immersed_test::ExampleHull* example_;
   HeeledHull hh;
+  KeelState keel;
   KeelHullGeometry geom;
   double hull_depth = 0.0;
 };

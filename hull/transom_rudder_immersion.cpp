@@ -36,26 +36,27 @@ void compute_transom_immersion(const HullSections& hs, const UprightHull& up, co
   hh.transom_immersion = std::max(cut.area, 0.0) / hh.ax_heeled;
 }
 
-void compute_single_rudder_immersion(const HullSections& hs, const UprightHull& up, const BoatAttitude& att,
-                                     const BoatState& state, KeelData& keel, FoilStripData& foil, RudderData& r,
+void compute_single_rudder_immersion(const HullSections& hs, const UprightHull& up, const KeelData& keel,
+                                     const FoilStripData& foil, const RudderData& r, const BoatAttitude& att,
+                                     const BoatState& state, KeelState& ks, FoilStripState& fs, RudderState& rs,
                                      double& h_cp, double delta) {
   const double c_r = r.rudder_chord_root;
   const double c_t = r.rudder_chord_tip;
   const double L_r = state.Z_trim - state.P_trim * r.rudder_x_mid / att.cos_heel;
-  keel.keel_waterline_z = state.Z_trim - state.P_trim * keel.keel_x_mid / att.cos_heel;
+  ks.keel_waterline_z = state.Z_trim - state.P_trim * keel.keel_x_mid / att.cos_heel;
 
-  r.rudder_chord_wl = c_r;
-  r.rudder_span_wet = r.rudder_tip_depth - L_r;
-  foil.rudder_wake_span = std::min(0.8 * (foil.keel_tip_depth - keel.keel_waterline_z), r.rudder_span_wet);
-  r.rudder_root_gap = r.rudder_span_wet - r.rudder_value3;
+  rs.rudder_chord_wl = c_r;
+  rs.rudder_span_wet = r.rudder_tip_depth - L_r;
+  fs.rudder_wake_span = std::min(0.8 * (foil.keel_tip_depth - ks.keel_waterline_z), rs.rudder_span_wet);
+  rs.rudder_root_gap = rs.rudder_span_wet - r.rudder_value3;
 
-  if (r.rudder_root_gap > 0.0) {
+  if (rs.rudder_root_gap > 0.0) {
     // Root submerged: the whole blade and the wedge under the hull are wet.
-    r.rudder_aspect = r.rudder_value3 * r.rudder_value3 / r.rudder_lateral_area;
-    r.rudder_area = r.rudder_lateral_area - r.rudder_root_length * delta;
-    r.rudder_volume = r.rudder_full_volume + r.rudder_wedge_volume;
-    h_cp = r.rudder_area_centroid + r.rudder_span_wet - r.rudder_span_le;
-    r.rudder_cp_depth = r.rudder_area_centroid;
+    rs.rudder_aspect = r.rudder_value3 * r.rudder_value3 / r.rudder_lateral_area;
+    rs.rudder_area = r.rudder_lateral_area - r.rudder_root_length * delta;
+    rs.rudder_volume = r.rudder_full_volume + r.rudder_wedge_volume;
+    h_cp = r.rudder_area_centroid + rs.rudder_span_wet - r.rudder_span_le;
+    rs.rudder_cp_depth = r.rudder_area_centroid;
     // Hull section over the blade, between the stations at its root edges.
     const int ste = r.rudder_station_te;
     const int sle = r.rudder_station_le;
@@ -63,44 +64,45 @@ void compute_single_rudder_immersion(const HullSections& hs, const UprightHull& 
     const double a_le = cut_heeled_section(hs, att, up.half_bwl, L_r, sle).area;
     const double x_te = hs.station_x(ste);
     const double x_le = hs.station_x(sle);
-    r.rudder_hull_area = x_le == x_te ? a_te : a_te + (a_le - a_te) * (r.rudder_x_mid - x_te) / (x_le - x_te);
-  } else if (r.rudder_span_le < r.rudder_span_wet && r.rudder_wedge_dz > 0.0) {
+    rs.rudder_hull_area = x_le == x_te ? a_te : a_te + (a_le - a_te) * (r.rudder_x_mid - x_te) / (x_le - x_te);
+  } else if (r.rudder_span_le < rs.rudder_span_wet && r.rudder_wedge_dz > 0.0) {
     // Root dry, only the wedge under the sloping hull bottom partly out.
-    const double q = (r.rudder_value3 - r.rudder_span_wet) / r.rudder_wedge_dz;
-    const double A0 = r.rudder_lateral_area - c_r * 0.5 * r.rudder_root_gap * r.rudder_root_gap / r.rudder_wedge_dz;
-    r.rudder_aspect = r.rudder_span_wet * r.rudder_span_wet / A0;
-    r.rudder_area = A0 - c_r * delta;
-    r.rudder_volume = (1.0 - q * q) * r.rudder_wedge_volume + r.rudder_full_volume;
-    h_cp = r.rudder_area_centroid + r.rudder_span_wet - r.rudder_span_le;
-    r.rudder_cp_depth = r.rudder_area_centroid;
-    r.rudder_hull_area = 0.0;
-  } else if (r.rudder_span_wet > 0.0) {
+    const double q = (r.rudder_value3 - rs.rudder_span_wet) / r.rudder_wedge_dz;
+    const double A0 = r.rudder_lateral_area - c_r * 0.5 * rs.rudder_root_gap * rs.rudder_root_gap / r.rudder_wedge_dz;
+    rs.rudder_aspect = rs.rudder_span_wet * rs.rudder_span_wet / A0;
+    rs.rudder_area = A0 - c_r * delta;
+    rs.rudder_volume = (1.0 - q * q) * r.rudder_wedge_volume + r.rudder_full_volume;
+    h_cp = r.rudder_area_centroid + rs.rudder_span_wet - r.rudder_span_le;
+    rs.rudder_cp_depth = r.rudder_area_centroid;
+    rs.rudder_hull_area = 0.0;
+  } else if (rs.rudder_span_wet > 0.0) {
     // Root dry, the blade pierces the surface below its root.
-    const double h = r.rudder_span_wet;
+    const double h = rs.rudder_span_wet;
     const double frac = h / r.rudder_span_le;
     const double c_w = c_t + (c_r - c_t) * frac;
     const double t_w = r.rudder_tc_tip + (r.rudder_tc_root - r.rudder_tc_tip) * frac;
-    r.rudder_chord_wl = c_w;
+    rs.rudder_chord_wl = c_w;
     const double A0 = (c_t + c_w) * 0.5 * h;
-    r.rudder_aspect = h * h / A0;
-    r.rudder_area = A0 - delta * c_w;
-    r.rudder_volume = tapered_volume(h, r.rudder_section_factor, c_w, t_w, c_t, r.rudder_tc_tip);
+    rs.rudder_aspect = h * h / A0;
+    rs.rudder_area = A0 - delta * c_w;
+    rs.rudder_volume = tapered_volume(h, r.rudder_section_factor, c_w, t_w, c_t, r.rudder_tc_tip);
     const double centroid = tapered_centroid(h, c_w, c_t);
     h_cp = centroid;
-    r.rudder_cp_depth = (r.rudder_span_le - h) + centroid;
-    r.rudder_hull_area = 0.0;
+    rs.rudder_cp_depth = (r.rudder_span_le - h) + centroid;
+    rs.rudder_hull_area = 0.0;
   } else {
     // Blade out of the water.
-    r.rudder_chord_wl = 0.0;
-    r.rudder_area = 0.0;
-    r.rudder_volume = 0.0;
-    r.rudder_aspect = 1.0;
-    r.rudder_hull_area = 0.0;
+    rs.rudder_chord_wl = 0.0;
+    rs.rudder_area = 0.0;
+    rs.rudder_volume = 0.0;
+    rs.rudder_aspect = 1.0;
+    rs.rudder_hull_area = 0.0;
   }
 }
 
-void compute_twin_rudder_immersion(const BoatAttitude& att, const BoatState& state, KeelData& keel,
-                                   FoilStripData& foil, RudderData& r, TwinRudder& tw, double delta) {
+void compute_twin_rudder_immersion(const KeelData& keel, const FoilStripData& foil, const RudderData& r,
+                                   const BoatAttitude& att, const BoatState& state, KeelState& ks,
+                                   FoilStripState& fs, RudderState& rs, TwinRudder& tw, double delta) {
   const double c_r = r.rudder_chord_root;
   const double c_t = r.rudder_chord_tip;
   const double span = r.rudder_span;
@@ -108,8 +110,8 @@ void compute_twin_rudder_immersion(const BoatAttitude& att, const BoatState& sta
   const double th = att.tan_heel;
   const double tc = r.rudder_tan_cant;
   const double L_r = state.Z_trim - state.P_trim * r.rudder_x_mid / att.cos_heel;
-  keel.keel_waterline_z = state.Z_trim - state.P_trim * keel.keel_x_mid / att.cos_heel;
-  foil.rudder_wake_span = 0.8 * (foil.keel_tip_depth - keel.keel_waterline_z) * r.rudder_cos_cant;
+  ks.keel_waterline_z = state.Z_trim - state.P_trim * keel.keel_x_mid / att.cos_heel;
+  fs.rudder_wake_span = 0.8 * (foil.keel_tip_depth - ks.keel_waterline_z) * r.rudder_cos_cant;
 
   // Windward blade first, then the lee blade.
   for (int b : {2, 1}) {
@@ -141,7 +143,7 @@ void compute_twin_rudder_immersion(const BoatAttitude& att, const BoatState& sta
       } else {
         const double c_w = c_t + (c_r - c_t) * h / span;
         const double t_w = r.rudder_tc_tip + (r.rudder_tc_root - r.rudder_tc_tip) * h / span;
-        r.rudder_chord_wl = c_w;
+        rs.rudder_chord_wl = c_w;
         tw.twin_volume(b) = tapered_volume(h, r.rudder_section_factor, c_w, t_w, c_t, r.rudder_tc_tip);
         const double s = std::max(h - delta, 0.0);
         tw.twin_area(b) = (2.0 * c_t + (c_r - c_t) * s / span) * 0.5 * s;
@@ -164,7 +166,7 @@ void compute_twin_rudder_immersion(const BoatAttitude& att, const BoatState& sta
       tw.twin_cp_offset(b) = r.rudder_area_centroid;
     }
   }
-  foil.rudder_wake_span = std::min(foil.rudder_wake_span, tw.twin_span(1));
+  fs.rudder_wake_span = std::min(fs.rudder_wake_span, tw.twin_span(1));
 }
 
 }  // namespace brevanto

@@ -90,6 +90,9 @@ struct SpadeRudder {
   RudderData r;
   KeelData keel;
   FoilStripData foil;
+  RudderState rs;
+  KeelState ks;
+  FoilStripState fs;
   double full_volume = 0.0;
   SpadeRudder() {
     r.rudder_chord_root = 0.4;
@@ -126,18 +129,18 @@ TEST(SingleRudderImmersion, RootSubmergedWedgePartlyOutPiercingAndDry) {
     SpadeRudder s;
     BoatState st;
     double h_cp = -1.0;
-    compute_single_rudder_immersion(*hs, up, heeled(0), st, s.keel, s.foil, s.r, h_cp, delta);
-    EXPECT_DOUBLE_EQ(s.r.rudder_span_wet, 1.5);
-    EXPECT_DOUBLE_EQ(s.r.rudder_root_gap, 0.5);
-    EXPECT_DOUBLE_EQ(s.r.rudder_chord_wl, 0.4);
-    EXPECT_NEAR(s.r.rudder_volume, s.full_volume + 0.001, 1e-15);
-    EXPECT_NEAR(s.r.rudder_area, 0.29 - s.r.rudder_root_length * delta, 1e-15);
+    compute_single_rudder_immersion(*hs, up, s.keel, s.foil, s.r, heeled(0), st, s.ks, s.fs, s.rs, h_cp, delta);
+    EXPECT_DOUBLE_EQ(s.rs.rudder_span_wet, 1.5);
+    EXPECT_DOUBLE_EQ(s.rs.rudder_root_gap, 0.5);
+    EXPECT_DOUBLE_EQ(s.rs.rudder_chord_wl, 0.4);
+    EXPECT_NEAR(s.rs.rudder_volume, s.full_volume + 0.001, 1e-15);
+    EXPECT_NEAR(s.rs.rudder_area, 0.29 - s.r.rudder_root_length * delta, 1e-15);
     // The leading-edge root lies 0.6 deep; the centre of pressure is the
     // blade's area centroid below it.
     EXPECT_NEAR(h_cp, 0.6 + trapezoid_centroid(0.9, 0.4, 0.2), 1e-12);
     // Hull sections over the root: half circles of radius 1 and 0.5, halfway.
-    EXPECT_NEAR(s.r.rudder_hull_area, 0.5 * (kPi / 2 + kPi / 8), 1e-3);
-    EXPECT_DOUBLE_EQ(s.foil.rudder_wake_span, 1.5);  // 0.8 of the keel tip depth 2.0 exceeds it
+    EXPECT_NEAR(s.rs.rudder_hull_area, 0.5 * (kPi / 2 + kPi / 8), 1e-3);
+    EXPECT_DOUBLE_EQ(s.fs.rudder_wake_span, 1.5);  // 0.8 of the keel tip depth 2.0 exceeds it
   }
   {
     SCOPED_TRACE("root exactly at the surface: dry-rooted, no hull area over it");
@@ -145,12 +148,12 @@ TEST(SingleRudderImmersion, RootSubmergedWedgePartlyOutPiercingAndDry) {
     BoatState st;
     st.Z_trim = 0.5;
     double h_cp = -1.0;
-    compute_single_rudder_immersion(*hs, up, heeled(0), st, s.keel, s.foil, s.r, h_cp, delta);
-    EXPECT_EQ(s.r.rudder_root_gap, 0.0);
-    EXPECT_EQ(s.r.rudder_hull_area, 0.0);
+    compute_single_rudder_immersion(*hs, up, s.keel, s.foil, s.r, heeled(0), st, s.ks, s.fs, s.rs, h_cp, delta);
+    EXPECT_EQ(s.rs.rudder_root_gap, 0.0);
+    EXPECT_EQ(s.rs.rudder_hull_area, 0.0);
     // The whole wedge is wet; the boundary layer eats the root chord.
-    EXPECT_NEAR(s.r.rudder_area, 0.29 - 0.4 * delta, 1e-15);
-    EXPECT_NEAR(s.r.rudder_volume, s.full_volume + 0.001, 1e-15);
+    EXPECT_NEAR(s.rs.rudder_area, 0.29 - 0.4 * delta, 1e-15);
+    EXPECT_NEAR(s.rs.rudder_volume, s.full_volume + 0.001, 1e-15);
   }
   {
     SCOPED_TRACE("root dry, half the wedge under the hull out of the water");
@@ -158,16 +161,16 @@ TEST(SingleRudderImmersion, RootSubmergedWedgePartlyOutPiercingAndDry) {
     BoatState st;
     st.Z_trim = 0.55;
     double h_cp = -1.0;
-    compute_single_rudder_immersion(*hs, up, heeled(0), st, s.keel, s.foil, s.r, h_cp, delta);
-    EXPECT_DOUBLE_EQ(s.r.rudder_span_wet, 0.95);
-    EXPECT_LT(s.r.rudder_root_gap, 0.0);
+    compute_single_rudder_immersion(*hs, up, s.keel, s.foil, s.r, heeled(0), st, s.ks, s.fs, s.rs, h_cp, delta);
+    EXPECT_DOUBLE_EQ(s.rs.rudder_span_wet, 0.95);
+    EXPECT_LT(s.rs.rudder_root_gap, 0.0);
     // The emerged part is the wedge's triangle (0.4 by 0.1) scaled by 1/2.
-    EXPECT_NEAR(s.r.rudder_area, 0.29 - 0.25 * 0.02 - 0.4 * delta, 1e-12);
-    EXPECT_NEAR(s.r.rudder_volume, 0.75 * 0.001 + s.full_volume, 1e-15);
-    EXPECT_NEAR(s.r.rudder_aspect, 0.95 * 0.95 / (0.29 - 0.25 * 0.02), 1e-12);
-    EXPECT_EQ(s.r.rudder_hull_area, 0.0);
-    EXPECT_NEAR(s.keel.keel_waterline_z, 0.55, 1e-15);
-    EXPECT_NEAR(s.foil.rudder_wake_span, std::min(0.8 * (2.0 - 0.55), 0.95), 1e-12);
+    EXPECT_NEAR(s.rs.rudder_area, 0.29 - 0.25 * 0.02 - 0.4 * delta, 1e-12);
+    EXPECT_NEAR(s.rs.rudder_volume, 0.75 * 0.001 + s.full_volume, 1e-15);
+    EXPECT_NEAR(s.rs.rudder_aspect, 0.95 * 0.95 / (0.29 - 0.25 * 0.02), 1e-12);
+    EXPECT_EQ(s.rs.rudder_hull_area, 0.0);
+    EXPECT_NEAR(s.ks.keel_waterline_z, 0.55, 1e-15);
+    EXPECT_NEAR(s.fs.rudder_wake_span, std::min(0.8 * (2.0 - 0.55), 0.95), 1e-12);
   }
   {
     SCOPED_TRACE("the blade pierces the surface 0.6 above its tip");
@@ -175,14 +178,14 @@ TEST(SingleRudderImmersion, RootSubmergedWedgePartlyOutPiercingAndDry) {
     BoatState st;
     st.Z_trim = 0.9;
     double h_cp = -1.0;
-    compute_single_rudder_immersion(*hs, up, heeled(0), st, s.keel, s.foil, s.r, h_cp, delta);
+    compute_single_rudder_immersion(*hs, up, s.keel, s.foil, s.r, heeled(0), st, s.ks, s.fs, s.rs, h_cp, delta);
     const double c_w = 0.2 + 0.2 * 0.6 / 0.9;
-    EXPECT_NEAR(s.r.rudder_chord_wl, c_w, 1e-15);
-    EXPECT_NEAR(s.r.rudder_volume, blade_volume(0.7, 0.1, 0.6, c_w, 0.2), 1e-15);
-    EXPECT_NEAR(s.r.rudder_area, (c_w + 0.2) / 2 * 0.6 - delta * c_w, 1e-15);
+    EXPECT_NEAR(s.rs.rudder_chord_wl, c_w, 1e-15);
+    EXPECT_NEAR(s.rs.rudder_volume, blade_volume(0.7, 0.1, 0.6, c_w, 0.2), 1e-15);
+    EXPECT_NEAR(s.rs.rudder_area, (c_w + 0.2) / 2 * 0.6 - delta * c_w, 1e-15);
     EXPECT_NEAR(h_cp, trapezoid_centroid(0.6, c_w, 0.2), 1e-15);
-    EXPECT_NEAR(s.r.rudder_cp_depth, 0.3 + h_cp, 1e-15);
-    EXPECT_EQ(s.r.rudder_hull_area, 0.0);
+    EXPECT_NEAR(s.rs.rudder_cp_depth, 0.3 + h_cp, 1e-15);
+    EXPECT_EQ(s.rs.rudder_hull_area, 0.0);
   }
   {
     SCOPED_TRACE("blade out of the water");
@@ -190,11 +193,11 @@ TEST(SingleRudderImmersion, RootSubmergedWedgePartlyOutPiercingAndDry) {
     BoatState st;
     st.Z_trim = 1.6;
     double h_cp = -1.0;
-    compute_single_rudder_immersion(*hs, up, heeled(0), st, s.keel, s.foil, s.r, h_cp, delta);
-    EXPECT_EQ(s.r.rudder_chord_wl, 0.0);
-    EXPECT_EQ(s.r.rudder_area, 0.0);
-    EXPECT_EQ(s.r.rudder_volume, 0.0);
-    EXPECT_EQ(s.r.rudder_aspect, 1.0);
+    compute_single_rudder_immersion(*hs, up, s.keel, s.foil, s.r, heeled(0), st, s.ks, s.fs, s.rs, h_cp, delta);
+    EXPECT_EQ(s.rs.rudder_chord_wl, 0.0);
+    EXPECT_EQ(s.rs.rudder_area, 0.0);
+    EXPECT_EQ(s.rs.rudder_volume, 0.0);
+    EXPECT_EQ(s.rs.rudder_aspect, 1.0);
     EXPECT_EQ(h_cp, -1.0);
   }
 }
@@ -222,9 +225,9 @@ TEST(SingleRudderImmersion, TaperedBladeVolumeIsTheIntegralOfItsSections) {
     BoatState st;
     st.Z_trim = 1.5 - wet;
     double h_cp = -1.0;
-    compute_single_rudder_immersion(*hs, up, heeled(0), st, s.keel, s.foil, s.r, h_cp, 0.0);
+    compute_single_rudder_immersion(*hs, up, s.keel, s.foil, s.r, heeled(0), st, s.ks, s.fs, s.rs, h_cp, 0.0);
     const double frac = wet / 0.9;
-    EXPECT_NEAR(s.r.rudder_volume, integral(wet, 0.2 + 0.2 * frac, 0.08 + 0.04 * frac), 1e-12) << wet;
+    EXPECT_NEAR(s.rs.rudder_volume, integral(wet, 0.2 + 0.2 * frac, 0.08 + 0.04 * frac), 1e-12) << wet;
   }
 }
 
@@ -234,6 +237,9 @@ struct TwinBlades {
   RudderData r;
   KeelData keel;
   FoilStripData foil;
+  RudderState rs;
+  KeelState ks;
+  FoilStripState fs;
   TwinRudder tw;
   double cant = 15.0 * kPi / 180.0;
   TwinBlades() {
@@ -267,7 +273,7 @@ TEST(TwinRudderImmersion, CantedBladesAtHeel) {
   const double delta = 0.02;
   TwinBlades b;
   const BoatAttitude att = heeled(30);
-  compute_twin_rudder_immersion(att, BoatState{}, b.keel, b.foil, b.r, b.tw, delta);
+  compute_twin_rudder_immersion(b.keel, b.foil, b.r, att, BoatState{}, b.ks, b.fs, b.rs, b.tw, delta);
 
   // Lee blade: root under water, the whole blade immersed.
   ASSERT_LT(b.root_to_surface(1, att.Phi), 0.0);
@@ -295,7 +301,7 @@ TEST(TwinRudderImmersion, CantedBladesAtHeel) {
 
   // The keel's wake reaches 0.8 of the keel tip depth along the cant, and
   // no further than the lee blade.
-  EXPECT_NEAR(b.foil.rudder_wake_span, std::min(0.8 * 2.0 * std::cos(b.cant), b.tw.twin_span(1)), 1e-12);
+  EXPECT_NEAR(b.fs.rudder_wake_span, std::min(0.8 * 2.0 * std::cos(b.cant), b.tw.twin_span(1)), 1e-12);
 }
 
 // A blade immersed by less than the hull's boundary layer carries no
@@ -304,7 +310,7 @@ TEST(TwinRudderImmersion, BladeTipInsideTheBoundaryLayerHasVolumeButNoArea) {
   TwinBlades b;
   BoatState st;
   st.Z_trim = 0.1 + 0.99 * std::cos(b.cant);  // 0.01 of each blade under water, upright
-  compute_twin_rudder_immersion(heeled(0), st, b.keel, b.foil, b.r, b.tw, 0.02);
+  compute_twin_rudder_immersion(b.keel, b.foil, b.r, heeled(0), st, b.ks, b.fs, b.rs, b.tw, 0.02);
   for (int k = 1; k <= 2; ++k) {
     SCOPED_TRACE(k);
     EXPECT_NEAR(b.tw.twin_span(k), 0.01, 1e-12);
@@ -317,7 +323,7 @@ TEST(TwinRudderImmersion, FullyImmersedAspectIsThatOfTheWholeBladeAtAnyHeel) {
   for (double deg : {0.0, 10.0, 20.0}) {
     TwinBlades b;
     b.r.rudder_root_depth = 0.6;
-    compute_twin_rudder_immersion(heeled(deg), BoatState{}, b.keel, b.foil, b.r, b.tw, 0.02);
+    compute_twin_rudder_immersion(b.keel, b.foil, b.r, heeled(deg), BoatState{}, b.ks, b.fs, b.rs, b.tw, 0.02);
     for (int k = 1; k <= 2; ++k) {
       EXPECT_NEAR(b.tw.twin_aspect(k), 2.0 / 0.6, 1e-15) << deg << " blade " << k;
       EXPECT_DOUBLE_EQ(b.tw.twin_volume(k), b.r.rudder_full_volume);
@@ -338,7 +344,7 @@ TEST(TwinRudderImmersion, BladesClearOfTheWaterAreDry) {
     TwinBlades b;
     BoatState st;
     st.Z_trim = c.Z;
-    compute_twin_rudder_immersion(heeled(c.deg), st, b.keel, b.foil, b.r, b.tw, 0.02);
+    compute_twin_rudder_immersion(b.keel, b.foil, b.r, heeled(c.deg), st, b.ks, b.fs, b.rs, b.tw, 0.02);
     EXPECT_EQ(b.tw.twin_chord_wl(2), 0.0);
     EXPECT_EQ(b.tw.twin_area(2), 0.0);
     EXPECT_EQ(b.tw.twin_volume(2), 0.0);

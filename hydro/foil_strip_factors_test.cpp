@@ -133,13 +133,9 @@ TEST(FoilStripFactors, LeavesTheOtherMembersAlone) {
   FoilStripData foils;
   foils.keel_case_param = 3.0;
   foils.keel_tip_depth = 1.5;
-  foils.rudder_wake_span = 0.4;
-  foils.keel_tip_term = -2.0;
   setup_foil_strip_factors(keel_of(64, 64, 1.0, 0.12), rudder_of(0.4, 0.3, 0.12, 0.12), strip_grid(), 1e6, kPi, foils);
   EXPECT_EQ(foils.keel_case_param, 3.0);
   EXPECT_EQ(foils.keel_tip_depth, 1.5);
-  EXPECT_EQ(foils.rudder_wake_span, 0.4);
-  EXPECT_EQ(foils.keel_tip_term, -2.0);
   EXPECT_EQ(foils.clmax_table[3], 1.32);
 }
 

@@ -166,9 +166,10 @@ void find_waterline_end(const HullSections& hs, const UprightHull& up, const Boa
   }
 }
 
-LayersStatus compute_heeled_layers(const HullSections& hs, const UprightHull& up, const BoatAttitude& att,
-                                   BoatState& state, const PhysicalConstants& pc, const KeelStripGrid& grid,
-                                   const BulbData& bulb, HeeledHull& hh, KeelData& keel, HullLayers& layers) {
+LayersStatus compute_heeled_layers(const HullSections& hs, const UprightHull& up, const KeelData& keel,
+                                   const BulbData& bulb, const KeelStripGrid& grid, const PhysicalConstants& pc,
+                                   const BoatAttitude& att, BoatState& state, HeeledHull& hh, KeelState& keel_state,
+                                   HullLayers& layers) {
   const double V = state.V_boat;
   if (!(std::fabs(V) >= kMinSpeed)) return LayersStatus::speed_too_small;
   const double kappa = pc.gravity / (V * V);
@@ -276,16 +277,16 @@ LayersStatus compute_heeled_layers(const HullSections& hs, const UprightHull& up
     const double kc = kappa * cos_h;
     double S = 0.0;
     for (int k = 8; k >= 1; --k) {
-      S += wave_decay(kc, keel.keel_z_top + grid.strip_theta(k) * keel.keel_depth) * keel.keel_tc(k) *
+      S += wave_decay(kc, keel_state.keel_z_top + grid.strip_theta(k) * keel.keel_depth) * keel.keel_tc(k) *
            keel.keel_chord(k) * grid.strip_weight(k);
     }
-    double area = (keel.keel_fillet_volume / keel.keel_chord(1)) * wave_decay(kc, keel.keel_z_top) +
+    double area = (keel.keel_fillet_volume / keel.keel_chord(1)) * wave_decay(kc, keel_state.keel_z_top) +
                   S * keel.keel_value2 * keel.keel_depth * (0.0625 * 1.0032 * pc.pi);
     if (bulb.bulb_present) {
       area += (bulb.bulb_volume / bulb.bulb_length) *
-              wave_decay(kc, keel.keel_z_top + keel.keel_depth + 0.5 * bulb.bulb_dim2);
+              wave_decay(kc, keel_state.keel_z_top + keel.keel_depth + 0.5 * bulb.bulb_dim2);
     }
-    keel.appendage_wave_area = area;
+    keel_state.appendage_wave_area = area;
   }
 
   // 9. Shape parameters.  B(s, h): full breadth of station s at the height h

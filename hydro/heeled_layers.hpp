@@ -18,7 +18,8 @@
 //  - weights each layer with the decay exp(-g z / V^2) of a ship wave and
 //    integrates over depth: hh.wave_volume (cos(heel) times the integral);
 //  - forms the same decay-weighted frontal area of keel strips, keel fillet
-//    and bulb: keel.appendage_wave_area;
+//    and bulb: keel_state.appendage_wave_area (keel_state.keel_z_top, the
+//    keel root's depth, from the heeled hydrostatics of the same attitude);
 //  - sets state.froude_number on the heeled waterline length and the five
 //    shape parameters of HullLayers (flare at the largest section, mean and
 //    lee flare at the first bow-wave crest, stern breadth at the aft
@@ -49,6 +50,7 @@
 #include "state/hull_layers.hpp"
 #include "state/hull_sections.hpp"
 #include "state/keel_data.hpp"
+#include "state/keel_state.hpp"
 #include "state/keel_strip_grid.hpp"
 #include "state/physical_constants.hpp"
 #include "state/upright_hull.hpp"
@@ -63,9 +65,10 @@ enum class [[nodiscard]] LayersStatus : int {
   integral_not_converged = 100,
 };
 
-LayersStatus compute_heeled_layers(const HullSections& hs, const UprightHull& upright, const BoatAttitude& att,
-                                   BoatState& state, const PhysicalConstants& pc, const KeelStripGrid& grid,
-                                   const BulbData& bulb, HeeledHull& hh, KeelData& keel, HullLayers& layers);
+LayersStatus compute_heeled_layers(const HullSections& hs, const UprightHull& upright, const KeelData& keel,
+                                   const BulbData& bulb, const KeelStripGrid& grid, const PhysicalConstants& pc,
+                                   const BoatAttitude& att, BoatState& state, HeeledHull& hh, KeelState& keel_state,
+                                   HullLayers& layers);
 
 // Fore and aft ends of one layer waterline at depth z_layer below the heeled
 // waterline.  On entry i_fwd is the first dry station forward of the layer's

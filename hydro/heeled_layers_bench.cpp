@@ -26,16 +26,17 @@ void BM_HeeledLayers(benchmark::State& st) {
   state.Z_trim = 0.02;
   state.P_trim = 0.004;
   HeeledHull hh;
+  KeelState keel;
   KeelHullGeometry geom;
   HullLayers layers;
-  if (compute_heeled_hydrostatics(b.sections, b.upright, att, state, b.constants, 0.0, hh, b.keel, geom,
+  if (compute_heeled_hydrostatics(b.sections, b.upright, b.keel, att, state, b.constants, 0.0, hh, keel, geom,
                                   layers.hull_depth) != HeeledStatus::ok) {
     st.SkipWithError("example hull not measured");
     return;
   }
   for (auto _ : st) {
-    const LayersStatus s =
-        compute_heeled_layers(b.sections, b.upright, att, state, b.constants, b.strips, b.bulb, hh, b.keel, layers);
+    const LayersStatus s = compute_heeled_layers(b.sections, b.upright, b.keel, b.bulb, b.strips, b.constants, att,
+                                                 state, hh, keel, layers);
     benchmark::DoNotOptimize(s);
     benchmark::DoNotOptimize(hh.wave_volume);
   }

@@ -32,6 +32,7 @@ struct Evaluation {
   BoatAttitude att;
   BoatState state;
   HeeledHull hh;
+  KeelState keel;
   KeelHullGeometry geom;
   HullLayers layers;
 };
@@ -48,13 +49,13 @@ Evaluation at(double deg, double Z, double P, double V) {
 // The layers of a hull at the evaluation's attitude, its heeled
 // hydrostatics measured first (measure_hull) or already in e (hull_layers).
 LayersStatus hull_layers(const HullSections& hs, const UprightHull& up, const PhysicalConstants& pc,
-                         const KeelStripGrid& grid, const BulbData& bulb, KeelData& keel, Evaluation& e) {
-  return compute_heeled_layers(hs, up, e.att, e.state, pc, grid, bulb, e.hh, keel, e.layers);
+                         const KeelStripGrid& grid, const BulbData& bulb, const KeelData& keel, Evaluation& e) {
+  return compute_heeled_layers(hs, up, keel, bulb, grid, pc, e.att, e.state, e.hh, e.keel, e.layers);
 }
 LayersStatus measure_hull(const HullSections& hs, const UprightHull& up, const PhysicalConstants& pc,
-                          const KeelStripGrid& grid, const BulbData& bulb, KeelData& keel, Evaluation& e) {
-  if (compute_heeled_hydrostatics(hs, up, e.att, e.state, pc, 0.0, e.hh, keel, e.geom, e.layers.hull_depth) !=
-      HeeledStatus::ok) {
+                          const KeelStripGrid& grid, const BulbData& bulb, const KeelData& keel, Evaluation& e) {
+  if (compute_heeled_hydrostatics(hs, up, keel, e.att, e.state, pc, 0.0, e.hh, e.keel, e.geom,
+                                  e.layers.hull_depth) != HeeledStatus::ok) {
     ADD_FAILURE() << "heeled hydrostatics failed";
     return LayersStatus::spline_abscissae;
   }
@@ -221,7 +222,7 @@ TEST(HeeledLayersWigley, AppendageWaveAreaIsTheSpanIntegralOfTheDecayedSections)
     Evaluation e = at(c.deg, 0.0, 0.0, c.V);
     ASSERT_EQ(f.measure(e), LayersStatus::ok);
     const double kc = f.w.pc.gravity / (c.V * c.V) * e.att.cos_heel;
-    const double top = keel.keel_z_top;
+    const double top = e.keel.keel_z_top;
     // Simpson over the span.
     const int n = 2000;
     double s = 0.0;
@@ -235,7 +236,7 @@ TEST(HeeledLayersWigley, AppendageWaveAreaIsTheSpanIntegralOfTheDecayedSections)
     const double bulb = c.bulb ? f.w.bulb.bulb_volume / f.w.bulb.bulb_length *
                                      std::exp(-kc * (top + keel.keel_depth + 0.5 * f.w.bulb.bulb_dim2))
                                : 0.0;
-    EXPECT_NEAR(keel.appendage_wave_area, fillet + bulb + fin, c.tol * fin);
+    EXPECT_NEAR(e.keel.appendage_wave_area, fillet + bulb + fin, c.tol * fin);
   }
 }
 
@@ -265,7 +266,6 @@ TEST(HeeledLayersWigley, FailuresLeaveThePreviousResults) {
   Evaluation e = at(10.0, 0.0, 0.0, 3.0);
   ASSERT_EQ(f.measure(e), LayersStatus::ok);
   const Evaluation before = e;
-  const double appendage_before = f.w.keel.appendage_wave_area;
 
   for (double V : {0.0, 1e-120, -0.0}) {
     e.state.V_boat = V;
@@ -278,7 +278,7 @@ TEST(HeeledLayersWigley, FailuresLeaveThePreviousResults) {
   e.layers.hull_depth = 0.0;
   EXPECT_EQ(f.layers(e), LayersStatus::spline_abscissae);
   EXPECT_EQ(e.hh.wave_volume, before.hh.wave_volume);
-  EXPECT_EQ(f.w.keel.appendage_wave_area, appendage_before);
+  EXPECT_EQ(e.keel.appendage_wave_area, before.keel.appendage_wave_area);
   EXPECT_EQ(e.state.froude_number, before.state.froude_number);
   EXPECT_EQ(e.layers.bow_flare_lee, before.layers.bow_flare_lee);
   EXPECT_EQ(e.layers.layer_depth(41), 0.0);
@@ -305,6 +305,7 @@ struct CrestHull {
   KeelStripGrid grid;
   BulbData bulb;
   KeelData keel;
+  KeelState keel_state;
   HeeledHull hh;
   HullLayers layers;
   BoatState state;
@@ -341,7 +342,7 @@ struct CrestHull {
       keel.keel_tc(k) = 0.1;
     }
     keel.keel_depth = 1.5;
-    keel.keel_z_top = kDraft;
+    keel_state.keel_z_top = kDraft;
     layers.hull_depth = kDraft;
     hh.i_first = 0;
     hh.n_wet = last + 1;
@@ -371,8 +372,8 @@ TEST(HeeledLayersCrest, BowFlaresComeFromTheTwoStationsAroundTheCrest) {
     const double x_c = 0.5 * c.station;
     const double Fn = h.state.V_boat / std::sqrt(h.pc.gravity * h.hh.lwl_heeled);
     h.hh.x_fwd_heeled = x_c + (0.203 * Fn + 0.11) * Fn * h.hh.lwl_heeled;
-    ASSERT_EQ(compute_heeled_layers(h.hs, h.up, immersed_test::heeled(0.0), h.state, h.pc, h.grid, h.bulb, h.hh,
-                                    h.keel, h.layers),
+    ASSERT_EQ(compute_heeled_layers(h.hs, h.up, h.keel, h.bulb, h.grid, h.pc, immersed_test::heeled(0.0), h.state,
+                                    h.hh, h.keel_state, h.layers),
               LayersStatus::ok);
     const double k_aft = alternating_flare(c.aft);
     const double k_fwd = alternating_flare(c.fwd);
@@ -391,8 +392,8 @@ TEST(HeeledLayersCrest, VerticalStemGivesNoLeeFlareAtTheStem) {
   const double x_c = 0.5 * 39.5;
   const double Fn = h.state.V_boat / std::sqrt(h.pc.gravity * h.hh.lwl_heeled);
   h.hh.x_fwd_heeled = x_c + (0.203 * Fn + 0.11) * Fn * h.hh.lwl_heeled;
-  ASSERT_EQ(compute_heeled_layers(h.hs, h.up, immersed_test::heeled(0.0), h.state, h.pc, h.grid, h.bulb, h.hh,
-                                  h.keel, h.layers),
+  ASSERT_EQ(compute_heeled_layers(h.hs, h.up, h.keel, h.bulb, h.grid, h.pc, immersed_test::heeled(0.0), h.state,
+                                    h.hh, h.keel_state, h.layers),
             LayersStatus::ok);
   EXPECT_NEAR(h.layers.bow_flare_lee, 0.5 * alternating_flare(39), 1e-9);
   EXPECT_NEAR(h.layers.bow_flare_mean, 0.5 * (alternating_flare(39) + alternating_flare(40)), 1e-9);
@@ -412,8 +413,8 @@ TEST(HeeledLayersCrest, SternBreadthAtTheAftWaterlineEnd) {
     h.state.V_boat = c.speed;
     h.hh.x_aft_heeled = c.x_aft;
     h.hh.x_fwd_heeled = 18.0;
-    ASSERT_EQ(compute_heeled_layers(h.hs, h.up, immersed_test::heeled(0.0), h.state, h.pc, h.grid, h.bulb, h.hh,
-                                    h.keel, h.layers),
+    ASSERT_EQ(compute_heeled_layers(h.hs, h.up, h.keel, h.bulb, h.grid, h.pc, immersed_test::heeled(0.0), h.state,
+                                    h.hh, h.keel_state, h.layers),
               LayersStatus::ok);
     auto breadth = [&](double hgt) {
       const double b0 = h.half_beam(0.0) + alternating_flare(0) * hgt;

@@ -52,6 +52,7 @@ KeelStripGrid folded_grid() {
 struct HeeledCase {
   BoatAttitude att;
   KeelData keel;
+  KeelState keel_state;
   KeelStripGrid grid = folded_grid();
   FoilStripData foils;
   KeelHullGeometry hull;
@@ -72,9 +73,9 @@ struct HeeledCase {
     g(9) = 0.6;
     g(10) = 0.45;
     g(8) = -7.0;
-    keel.keel_span = 1.5;
+    keel_state.keel_span = 1.5;
     keel.keel_mean_chord = 0.95;
-    keel.keel_aspect_multiplier = 1.6;
+    keel_state.keel_aspect_multiplier = 1.6;
     for (int k = 1; k <= 8; ++k) {
       keel.keel_chord(k) = 1.2 - 0.5 * grid.strip_theta(k);
       keel.keel_tc(k) = 0.12;
@@ -82,7 +83,7 @@ struct HeeledCase {
     }
   }
   KeelLoadStatus run(double sweep = 0.1) {
-    return compute_keel_spanwise_load(kPi, sweep, cos_sweep, att, keel, grid, foils, hull, out);
+    return compute_keel_spanwise_load(kPi, sweep, cos_sweep, att, keel, keel_state, grid, foils, hull, out);
   }
   double d_keel() const {
     const auto& g = hull.keel_hull_geom;

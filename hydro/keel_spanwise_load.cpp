@@ -129,8 +129,9 @@ bool solve_lifting_line(const KeelStripGrid& grid, double b_e, const MappedStrip
 }  // namespace
 
 KeelLoadStatus compute_keel_spanwise_load(double pi, double sweep, double& cos_sweep, const BoatAttitude& attitude,
-                                          const KeelData& keel, const KeelStripGrid& grid,
-                                          const FoilStripData& foils, KeelHullGeometry& hull_geom,
+                                          const KeelData& keel, const KeelState& keel_state,
+                                          const KeelStripGrid& grid, const FoilStripData& foils,
+                                          KeelHullGeometry& hull_geom,
                                           KeelStripFactors& factors) {
   auto& geom = hull_geom.keel_hull_geom;
   cos_sweep = std::cos(sweep);
@@ -169,7 +170,7 @@ KeelLoadStatus compute_keel_spanwise_load(double pi, double sweep, double& cos_s
   }
   if (a == b) b = 0.95 * b;
 
-  const double span = keel.keel_span;
+  const double span = keel_state.keel_span;
   const double c_root = keel.keel_chord(1);
   if (!(c_root > 0.0) || !(keel.keel_mean_chord > 0.0)) return KeelLoadStatus::degenerate_geometry;
 
@@ -199,7 +200,7 @@ KeelLoadStatus compute_keel_spanwise_load(double pi, double sweep, double& cos_s
     if (!(X(j) > X(j - 1))) return KeelLoadStatus::degenerate_geometry;
   }
   const double x_tip = X(9);
-  const double b_e = x_tip * keel.keel_aspect_multiplier;  // effective mapped span
+  const double b_e = x_tip * keel_state.keel_aspect_multiplier;  // effective mapped span
   const double aspect = b_e / keel.keel_mean_chord;
   if (!(aspect > 1e-9)) return KeelLoadStatus::degenerate_geometry;
 

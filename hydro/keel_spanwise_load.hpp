@@ -1,7 +1,7 @@
 // Spanwise load of the keel as it hangs under the heeled hull.
 //
-// compute_keel_spanwise_load(pi, sweep, cos_sweep, attitude, keel, grid,
-//                            foils, hull_geom, factors)
+// compute_keel_spanwise_load(pi, sweep, cos_sweep, attitude, keel, keel_state,
+//                            grid, foils, hull_geom, factors)
 // The hull section at the keel station (hull_geom entries 1, 2, 3, 5, 6, 9
 // and 10) is replaced by a half-ellipse centred on the heeled waterline; a
 // conformal mapping opens the region outside it onto a half-plane, so that
@@ -12,8 +12,10 @@
 // slopes follow the swept-wing form (sweep >= 0.02 rad, varying along the span)
 // or the unswept one, with keel_re_factor(k) of foils as the section
 // lift-slope ratio and keel_aspect_multiplier times the mapped span as the
-// effective span.  The strip values are mapped back to the physical strip
-// positions grid.strip_theta by natural cubic splines.
+// effective span; keel_state holds the keel at this attitude (keel_span of
+// the heeled hydrostatics, keel_aspect_multiplier of the keel force model).
+// The strip values are mapped back to the physical strip positions
+// grid.strip_theta by natural cubic splines.
 //
 // Always: cos_sweep = cos(sweep); hull_geom(7) = depth of the centreline keel
 // point below the heeled water surface, never negative.
@@ -34,6 +36,7 @@
 #include "state/boat_attitude.hpp"
 #include "state/foil_strip_data.hpp"
 #include "state/keel_data.hpp"
+#include "state/keel_state.hpp"
 #include "state/keel_hull_geometry.hpp"
 #include "state/keel_strip_factors.hpp"
 #include "state/keel_strip_grid.hpp"
@@ -47,8 +50,9 @@ enum class [[nodiscard]] KeelLoadStatus : int {
 };
 
 KeelLoadStatus compute_keel_spanwise_load(double pi, double sweep, double& cos_sweep, const BoatAttitude& attitude,
-                                          const KeelData& keel, const KeelStripGrid& grid,
-                                          const FoilStripData& foils, KeelHullGeometry& hull_geom,
+                                          const KeelData& keel, const KeelState& keel_state,
+                                          const KeelStripGrid& grid, const FoilStripData& foils,
+                                          KeelHullGeometry& hull_geom,
                                           KeelStripFactors& factors);
 
 }  // namespace brevanto

@@ -24,6 +24,7 @@ using keel_load_cases::kPi;
 struct FlatWallCase {
   BoatAttitude att;
   KeelData keel;
+  KeelState keel_state;
   KeelStripGrid grid = folded_grid();
   FoilStripData foils;
   KeelHullGeometry hull;
@@ -35,8 +36,8 @@ struct FlatWallCase {
     hull.keel_hull_geom(5) = b;  // keel point depth below the waterline at z = 0
     hull.keel_hull_geom(6) = 0.5 * kPi * a * b;
     hull.keel_hull_geom(10) = b;
-    keel.keel_span = span;
-    keel.keel_aspect_multiplier = 2.0;  // keel and its mirror image
+    keel_state.keel_span = span;
+    keel_state.keel_aspect_multiplier = 2.0;  // keel and its mirror image
     double area = 0.0;
     for (int k = 1; k <= 8; ++k) {
       keel.keel_chord(k) = elliptic ? root_chord * grid.strip_eta(k) : root_chord;
@@ -48,11 +49,11 @@ struct FlatWallCase {
   }
 
   // Full-wing aspect ratio of keel and mirror image.
-  double aspect() const { return 2.0 * keel.keel_span / keel.keel_mean_chord; }
+  double aspect() const { return 2.0 * keel_state.keel_span / keel.keel_mean_chord; }
 
   KeelLoadStatus run(double sweep = 0.0) {
     double cos_sweep = 0.0;
-    return compute_keel_spanwise_load(kPi, sweep, cos_sweep, att, keel, grid, foils, hull, out);
+    return compute_keel_spanwise_load(kPi, sweep, cos_sweep, att, keel, keel_state, grid, foils, hull, out);
   }
 };
 
@@ -191,7 +192,7 @@ TEST(KeelSpanwiseLoad, SectionSlopeOfEachStripFollowsItsPlaceBetweenRootAndTip) 
     }
     c.keel.keel_mean_chord = 0.45;
     ASSERT_EQ(c.run(r.sweep), KeelLoadStatus::ok) << r.name;
-    const double span = c.keel.keel_span;
+    const double span = c.keel_state.keel_span;
     for (int k = 1; k <= 8; ++k) {
       const double chord = c.keel.keel_chord(k);
       const double x = span * c.grid.strip_theta(k);
@@ -280,7 +281,7 @@ TEST(KeelSpanwiseLoad, HeeledStripsFollowTheScaleAndRotationOfTheSectionMapping)
   };
   for (int k = 1; k <= 8; ++k) {
     const double eta = c.grid.strip_theta(k);
-    const std::complex<double> w(y_0 - c.keel.keel_span * sp * eta, z_c + c.keel.keel_span * cp * eta);
+    const std::complex<double> w(y_0 - c.keel_state.keel_span * sp * eta, z_c + c.keel_state.keel_span * cp * eta);
     const double h = 1e-6;
     const std::complex<double> d = (zeta(w + h) - zeta(w - h)) / (2.0 * h);
     const double rho = -d.imag() / d.real();
@@ -308,7 +309,7 @@ TEST(KeelSpanwiseLoad, NearlyCircularSectionGivesTheCylinderCrossFlowUpwash) {
   c.keel.keel_tc(1) = 0.0;
   ASSERT_EQ(c.run(0.0), KeelLoadStatus::ok);
   for (int k = 1; k <= 8; ++k) {
-    const double r = R + c.keel.keel_span * c.grid.strip_theta(k);
+    const double r = R + c.keel_state.keel_span * c.grid.strip_theta(k);
     const double upwash = R * R / (r * r);
     // Exact at the root; outboard the natural spline through the eight
     // mapped stations flattens the sharp 1/r^2 curvature near the root.
@@ -381,9 +382,9 @@ TEST(KeelSpanwiseLoad, UndefinedSectionOrPlanformLeavesTheFactorsUnchanged) {
       {"upright keel point at the waterline", 0.0, [](HeeledCase& c) { c.hull.keel_hull_geom(5) = c.hull.keel_hull_geom(3); }},
       {"no immersed area", 0.35, [](HeeledCase& c) { c.hull.keel_hull_geom(6) = 0.0; }},
       {"deepest point above the water", 0.35, [](HeeledCase& c) { c.hull.keel_hull_geom(10) = -0.5; }},
-      {"no effective span", 0.35, [](HeeledCase& c) { c.keel.keel_aspect_multiplier = 0.0; }},
+      {"no effective span", 0.35, [](HeeledCase& c) { c.keel_state.keel_aspect_multiplier = 0.0; }},
       {"no mean chord", 0.35, [](HeeledCase& c) { c.keel.keel_mean_chord = 0.0; }},
-      {"keel of zero span", 0.35, [](HeeledCase& c) { c.keel.keel_span = 0.0; }},
+      {"keel of zero span", 0.35, [](HeeledCase& c) { c.keel_state.keel_span = 0.0; }},
       {"zero chord", 0.35, [](HeeledCase& c) { c.keel.keel_chord(5) = -0.5; }},
   };
   for (const Row& r : rows) {
@@ -414,7 +415,7 @@ TEST(KeelSpanwiseLoad, SingularLiftingLineSystemLeavesTheFactorsUnchanged) {
   const Row rows[] = {{"keel-angle system", 1e9, -7.0}, {"hull-upwash system", 1.8e7, 1.5}};
   for (const Row& r : rows) {
     FlatWallCase c(1.5, r.chord, false);
-    c.keel.keel_aspect_multiplier = 1e-300;
+    c.keel_state.keel_aspect_multiplier = 1e-300;
     c.keel.keel_mean_chord = 1e-306;
     for (int j = 1; j <= 8; ++j) {
       if (j == 3) continue;

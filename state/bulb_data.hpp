@@ -1,5 +1,6 @@
 // BulbData: the bulb as the appendage file gives it, the volume and wetted
-// area derived from it, its depth and its force results.
+// area derived from it and its depth.  Set-up data: the bulb forces are
+// BulbState.
 //
 // A bulb length of 0 or less means no bulb: bulb_present is false and the
 // dimensions, volume and wetted area hold 0.  Lengths in m, forces in N,
@@ -17,12 +18,6 @@ struct BulbData {
   double bulb_d_over_l = 0.0;     // smaller cross dimension over length
   bool bulb_present = false;
   double bulb_depth = 0.0;        // keel depth + deepest keel-line point + half bulb_dim2
-
-  // Forces at the state evaluated last.
-  double bulb_drag = 0.0;
-  double bulb_pitch_moment = 0.0;
-  double tip_crossflow_force = 0.0;
-  double tip_crossflow_vertical = 0.0;
 };
 
 }  // namespace brevanto

@@ -1,14 +1,14 @@
 // FoilStripData: Reynolds-number lift factors and section CLmax of the eight
-// keel strips and of the rudder, with a few keel and rudder terms that the
-// hull and force routines share.
+// keel strips and of the rudder, with two keel terms that the hull and force
+// routines share.  Set-up data: the strip terms that change with the sailing
+// state are FoilStripState.
 //
 // setup_foil_strip_factors writes keel_re_factor, keel_cl_max,
 // keel_lift_factor, rudder_slope_factor and rudder_cl_limit once per run from
 // the Reynolds number per metre of the starting speed.  keel_case_param is read
 // in place from the case file; keel_tip_depth is set by the upright
-// hydrostatics, rudder_wake_span by the rudder immersion, keel_tip_term by the
-// keel force model on every evaluation.  The two CLmax tables are fixed data;
-// every other member starts at zero.
+// hydrostatics.  The two CLmax tables are fixed data; every other member
+// starts at zero.
 #pragma once
 
 #include "numerics/index_array.hpp"
@@ -26,9 +26,7 @@ struct FoilStripData {
   double rudder_slope_factor = 0.0;  // lift factor of the rudder
   double keel_case_param = 0.0;      // case item 50
   double keel_tip_depth = 0.0;       // keel depth term of the upright hydrostatics
-  double rudder_wake_span = 0.0;     // m, rudder span in the keel and hull wake
   double rudder_cl_limit = 0.0;      // |CL| above which the rudder is stalled
-  double keel_tip_term = 0.0;        // keel term rewritten on every force evaluation
 };
 
 }  // namespace brevanto

@@ -1,8 +1,7 @@
 // JibShapeConstants: constants of the four headsail camber-over-height laws
 // (CAMDIS 1..4), computed once from the rig.  With R = jib_sheeting_ref_z,
 // D = jib_head_z - R, P1 = 0.69 jl - bat and P2 = 0.29 jl - bat.
-// The headsail clew solve adds the per-trim jib_camber_upper and
-// jib_camber_upper_slope.
+// The per-trim straight top of law 3 is JibShapeState.
 #pragma once
 
 namespace brevanto {
@@ -18,8 +17,6 @@ struct JibShapeConstants {
   double camber_mid_term = 0.0;         // -1.5 (jib_head_z + R) (law 4)
   double camber_lower_z = 0.0;          // P2 (law 3)
   double camber_upper_z = 0.0;          // P1 (law 3)
-  double jib_camber_upper = 0.0;        // per trim, headsail clew solve
-  double jib_camber_upper_slope = 0.0;  // per trim, headsail clew solve
 };
 
 }  // namespace brevanto

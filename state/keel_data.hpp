@@ -1,6 +1,7 @@
 // KeelData: the keel's planform and section family as the appendage file
-// gives them, the rudder's section family, the keel's placement on the hull
-// and the keel force results.
+// gives them, the rudder's section family and the keel's placement on the
+// hull.  Set-up data: the keel at the evaluated attitude and its forces are
+// KeelState.
 //
 // Keel stations run from 1 at the root to 8 at the tip.  Lengths in m, areas
 // in m^2, volumes in m^3, angles in rad, forces in N, moments in N m; x along
@@ -8,7 +9,6 @@
 //  - Appendage and case input (filled once by the case reader): chords scaled
 //    by the appendage scale factor, sweep in radians after its range check.
 //  - Placement and upright geometry (hull processing at start-up).
-//  - Heeled geometry and forces (rewritten on every force evaluation).
 #pragma once
 
 #include "numerics/index_array.hpp"
@@ -46,23 +46,6 @@ struct KeelData {
   double keel_z_centroid = 0.0;
   double keel_x_mid = 0.0;
   int keel_station = 0;
-
-  // Heeled geometry at the attitude evaluated last.
-  double keel_span = 0.0;
-  double keel_z_top = 0.0;
-  double keel_chord_ratio = 0.0;
-  double keel_waterline_z = 0.0;     // waterline depth at keel_x_mid
-  double appendage_wave_area = 0.0;  // depth-weighted frontal area of keel strips, fillet and bulb
-
-  // Forces at the state evaluated last.
-  double keel_aspect_multiplier = 0.0;
-  double keel_side_force = 0.0;
-  double keel_drag = 0.0;
-  double keel_x_cp = 0.0;     // x of the centre of pressure
-  double keel_cp_depth = 0.0;  // depth of the centre of pressure below the root
-  double keel_vertical_force = 0.0;
-  double keel_pitch_moment = 0.0;
-  double keel_heel_moment = 0.0;
 };
 
 }  // namespace brevanto

@@ -7,8 +7,10 @@
 //
 // Filled by read_case_file and the derived rig quantities.  Later writers:
 // the appendage placement raises HTACK and HBOOM by the upright waterline
-// depth and sets rig_origin_x and mast_station; the upright hydrostatics and
-// the headsail geometry write the jib car and the per-trim headsail fields.
+// depth and sets rig_origin_x and mast_station; the upright hydrostatics
+// derive the jib car when the sheeting angle is not given.  The headsail
+// foot, clew and sheet lead of each trim are RigTrimState; jib_car_x and
+// jib_car_y here are the set-up sheet lead, its start value.
 #pragma once
 
 namespace brevanto {
@@ -28,14 +30,12 @@ struct RigGeometry {
   double AMAIN = 0.0;              // full mainsail area as read; hoisted area after the chord-law fit
   double LMAST = 0.0;              // mast length above the tack level
   double rigging_windage_area = 0.0;
-  double jib_foot_chord = 0.0;     // per trim, headsail geometry
   double chord_law_b = 0.0;        // B of c(z) = sqrt(A*(B - z)) + C (hoisted sail)
   double chord_law_c = 0.0;        // C
   double chord_law_a = 0.0;        // A
   double main_head_width = 0.0;    // h
   double main_chord_excess = 0.0;  // E - h while fitting, boom_length - h after
   double chord_law_offset = 0.0;   // u = B of the full sail minus P
-  double jib_foot_dx = 0.0;        // per trim, headsail geometry
   double jib_head_z = 0.0;
   double lp_luff_z = 0.0;
   double jib_tack_z = 0.0;
@@ -43,7 +43,6 @@ struct RigGeometry {
   double jib_tack_x = 0.0;
   double lp_luff_x = 0.0;
   double jib_head_x = 0.0;
-  double jib_aspect_ratio = 0.0;   // per trim, headsail geometry
   double forestay_cos = 0.0;       // I / forestay length
   double forestay_sin = 0.0;       // J / forestay length
   double forestay_slope = 0.0;     // I / J
@@ -55,7 +54,6 @@ struct RigGeometry {
   double x_reference = 0.0;        // hull x of the mast
   double forestay_x_at_046 = 0.0;  // forestay x at 0.46 jl
   double forestay_z_at_046 = 0.0;  // 0.46 jl
-  double jib_clew_normal_y = 0.0;  // per trim, headsail geometry
   double main_luff_reefed = 0.0;   // Pr: hoisted luff, head height above the boom
   double boom_length = 0.0;        // foot chord of the hoisted mainsail
   double jib_car_x = 0.0;
@@ -65,7 +63,6 @@ struct RigGeometry {
   double rig_origin_x = 0.0;       // hull x of the sail-frame origin
   double jib_sheeting_ref_z = 0.0; // R = 0.68 lp_luff_height + 0.32 hc - bat
   int jib_profile = 0;             // 1 NACA-type headsail sections, else parabolic
-  int jib_clew_station = 0;
   int CAMDIS = 0;                  // headsail camber-over-height law, 1..4
   int mast_station = 0;            // processed hull station nearest the mast
   bool sheet_angle_derived = false;  // sheeting angle given as 100.0: derived from the jib car

@@ -1,16 +1,14 @@
 // RudderData: the rudder's planform, thickness and angles as the appendage
-// and case files give them, its placement on the hull, its immersion at the
-// attitude evaluated last and its force results.
+// and case files give them and its placement on the hull.  Set-up data: the
+// immersion at the evaluated attitude and the rudder forces are RudderState.
 //
 // Lengths in m, areas in m^2, volumes in m^3, angles in rad, forces in N,
 // moments in N m; x along the hull, positive forward; z depth, positive down.
-// The section family RSTYPE lives in KeelData; the per-blade values of twin
-// rudders in TwinRudder.
+// The section family RSTYPE lives in KeelData.
 //  - Appendage and case input (filled once by the case reader): chords and
 //    lengths scaled by the appendage scale factor, rudder_tc_mean the mean of
 //    root and tip.
 //  - Placement and upright geometry (hull processing at start-up).
-//  - Immersion and forces (rewritten on every force evaluation).
 #pragma once
 
 namespace brevanto {
@@ -51,7 +49,7 @@ struct RudderData {
   double rudder_root_depth = 0.0;      // twin rudders: hull depth at DYRUD at mid-chord
   double rudder_root_offset = 0.0;     // twin rudders
   double rudder_x_cg = 0.0;            // x of the rudder's centre of gravity
-  double rudder_chord_wl = 0.0;        // chord where the blade leaves the water
+  double rudder_chord_wl = 0.0;        // chord at the waterline of the volume matching (strip factors, warnings)
   double rudder_immersed_volume = 0.0;  // all blades, at the last waterline of the volume matching
 
   // Upright geometry.
@@ -59,23 +57,6 @@ struct RudderData {
   double rudder_lateral_area = 0.0;
   double rudder_area_centroid = 0.0;
   double rudder_full_volume = 0.0;
-
-  // Immersion at the attitude evaluated last (one rudder unless noted).
-  double rudder_span_wet = 0.0;
-  double rudder_root_gap = 0.0;        // submergence of the blade root; <= 0 when dry
-  double rudder_area = 0.0;
-  double rudder_aspect = 0.0;
-  double rudder_volume = 0.0;
-  double rudder_cp_depth = 0.0;
-  double rudder_hull_area = 0.0;
-
-  // Forces at the state evaluated last.
-  double rudder_drag = 0.0;            // along the boat's x axis, resistance positive
-  double rudder_normal_force = 0.0;    // centreline rudder only
-  double rudder_side_force = 0.0;
-  double rudder_vertical_force = 0.0;
-  double rudder_pitch_moment = 0.0;    // about lcg
-  double rudder_heel_moment = 0.0;
 };
 
 }  // namespace brevanto

@@ -1,8 +1,11 @@
 // The state of one run, grouped by lifecycle and owned by main():
 //  - SetupData: constants, built-in tables, case input, derived quantities and
 //    the processed hull; written during start-up, read-only afterwards.
-//  - WorkingData: the trial sailing state and what every residual evaluation
-//    rewrites.
+//  - WorkingData: the trial sailing state and everything an evaluation (force
+//    evaluation, sail build, trim evaluation) writes.  Where a set-up block
+//    has values that change with the sailing state or the trim, they live in
+//    a working block of the same family under the same member name
+//    (setup.keel is the keel's KeelData, work.keel its KeelState).
 //  - Progress: kept between evaluations (trims, counters, statuses).
 // Routines never see RunState itself: each takes the blocks it reads as
 // const& and those it writes as &.  The polar tables make SetupData large
@@ -14,11 +17,12 @@
 #include "state/boat_state.hpp"
 #include "state/boundary_layer.hpp"
 #include "state/bulb_data.hpp"
+#include "state/bulb_state.hpp"
 #include "state/bulirsch_stoer_state.hpp"
 #include "state/case_options.hpp"
-#include "state/foil_drag_thickness_tables.hpp"
 #include "state/flow_state.hpp"
 #include "state/foil_strip_data.hpp"
+#include "state/foil_strip_state.hpp"
 #include "state/heeled_hull.hpp"
 #include "state/heeled_rig_geometry.hpp"
 #include "state/hull_wave_profile.hpp"
@@ -29,8 +33,10 @@
 #include "state/initial_circulation.hpp"
 #include "state/jib_strip_state.hpp"
 #include "state/jib_shape_constants.hpp"
+#include "state/jib_shape_state.hpp"
 #include "state/keel_data.hpp"
 #include "state/keel_hull_geometry.hpp"
+#include "state/keel_state.hpp"
 #include "state/keel_strip_factors.hpp"
 #include "state/keel_strip_grid.hpp"
 #include "state/loading_condition.hpp"
@@ -44,7 +50,9 @@
 #include "state/polar_families.hpp"
 #include "state/resistance_regressors.hpp"
 #include "state/rig_geometry.hpp"
+#include "state/rig_trim_state.hpp"
 #include "state/rudder_data.hpp"
+#include "state/rudder_state.hpp"
 #include "state/sail_foot_vortex.hpp"
 #include "state/sail_forces.hpp"
 #include "state/sail_stations.hpp"
@@ -60,7 +68,9 @@
 #include "state/twin_rudder.hpp"
 #include "state/upright_hull.hpp"
 #include "state/wave_added_resistance.hpp"
+#include "state/wave_added_resistance_state.hpp"
 #include "state/wind_profile.hpp"
+#include "state/wind_profile_state.hpp"
 #include "state/wind_state.hpp"
 #include "state/work_induced_velocity.hpp"
 
@@ -91,7 +101,6 @@ struct SetupData {
   RudderData rudder;
   BulbData bulb;
   FoilStripData foil_strips;
-  FoilDragThicknessTables foil_drag_tables;
   // Hull: raw offsets, processed sections, upright hydrostatics.
   HullOffsets hull_offsets;
   HullSections hull_sections;
@@ -131,6 +140,15 @@ struct WorkingData {
   StripFlow strip_flow;
   FlowState flow;
   SailForces sail_forces;
+  // The per-evaluation parts of set-up blocks, named as their set-up parts.
+  KeelState keel;
+  RudderState rudder;
+  BulbState bulb;
+  FoilStripState foil_strips;
+  RigTrimState rig;
+  WindProfileState wind_profile;
+  JibShapeState jib_shape;
+  WaveAddedResistanceState waves;
 };
 
 struct Progress {

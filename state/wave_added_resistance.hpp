@@ -4,8 +4,8 @@
 // duration_or_tp, kyy and, for CLIMAT 2, wave_height and peak_period.  The
 // wave-response tables, the added resistance by Froude number and the
 // turbulence constant are written once at start-up by
-// compute_wave_added_resistance; the force assembly writes added_resistance
-// for the current Froude number.
+// compute_wave_added_resistance.  The added resistance at the evaluated
+// Froude number is WaveAddedResistanceState.
 #pragma once
 
 #include <array>
@@ -65,7 +65,6 @@ struct WaveAddedResistance {
   double cp_upright = 0.0;      // prismatic coefficient canoe_volume / (ax_upright * lwl)
   RangeArray<double, 1, 6> raw_by_fn{};  // added resistance, N, at Fn = 0.20, 0.25, ..., 0.45
   double turbulence_const = 0.0;  // near-surface turbulence term; 5.8053e-05 on flat water
-  double added_resistance = 0.0;  // added resistance at the current Froude number, N
 };
 
 }  // namespace brevanto

@@ -1,7 +1,7 @@
 // WindProfile: the true wind over height as a 17-point rational spline, the
 // true wind angle's trigonometry and the sails' centre of effort.
-// Filled once by the derived wind quantities; j_ref and jib_shadow_station
-// are written per trim by the sail geometry.
+// Filled once by the derived wind quantities; the terms the sail geometry
+// derives per evaluation (j_ref, jib_shadow_station) are WindProfileState.
 #pragma once
 
 #include "numerics/index_array.hpp"
@@ -15,9 +15,7 @@ struct WindProfile {
   RangeArray<double, 1, 17> wind_profile_tension{};      // tension of each interval
   double sin_twa = 0.0;
   double cos_twa = 0.0;
-  double j_ref = 0.0;
   double ce_height = 0.0;  // sail-frame height of the combined centre of effort
-  int jib_shadow_station = 0;
 };
 
 }  // namespace brevanto
