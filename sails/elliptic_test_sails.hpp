@@ -10,7 +10,8 @@
 // 0.5 L (1 + cos((k - 1/2) pi/32)).  The bound line is straight and vertical
 // at x = x0, the control points on it (the chord extends 0.33 c ahead of
 // it); W direction -y (windward, so downwash is positive), U direction +x.
-// Trailing legs 3 km long unless set otherwise.
+// The trailing legs leave the sail at 0.33 of the chord (on the bound line)
+// unless set further aft, and run 3 km unless set otherwise.
 // Lift factors 1 (circulation = CL c V/2), trailing factors 1/pi.
 #pragma once
 
@@ -37,6 +38,7 @@ struct SailSpec {
   double speed = 6.0;        // apparent wind speed, m/s
   double image_z0 = 0.0;     // mirror plane z = image_z0
   double far = 3000.0;       // length of the trailing legs, m
+  double leg_fraction = 0.33;  // chord fraction at which the trailing legs leave the sail
 };
 
 inline double station_z(const SailSpec& s, int i) { return 0.5 * s.luff * (1.0 + std::cos(i * kPi / 32.0)); }
@@ -60,7 +62,7 @@ inline void lay_out(const SailSpec& s, SailVortexLines& v) {
     v.bound_x(k) = px;
     v.bound_y(k) = s.y0;
     v.bound_z(k) = z;
-    v.end_x(k) = px;
+    v.end_x(k) = px + (s.leg_fraction - 0.33) * chord_at(s, z);
     v.end_y(k) = s.y0;
     v.end_z(k) = z;
     v.far_x(k) = s.x0 + far * std::cos(s.beta);

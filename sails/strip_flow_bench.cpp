@@ -1,0 +1,96 @@
+// Cost of one strip-flow residual (124 per forward-difference Jacobian of the
+// sails-alone solve), of one explicit sweep, and of a whole sails-alone solve
+// from the first guess, on two hand-made sails with the built-in polars.
+#include <benchmark/benchmark.h>
+
+#include "sails/built_polars_for_tests.hpp"
+#include "sails/elliptic_test_sails.hpp"
+#include "sails/strip_flow.hpp"
+
+namespace brevanto {
+namespace {
+
+struct Case {
+  PhysicalConstants constants;
+  std::unique_ptr<elliptic_test_sails::Sails> sails = std::make_unique<elliptic_test_sails::Sails>();
+  WorkInducedVelocity guess;
+
+  Case() {
+    const double d2r = constants.deg_to_rad;
+    auto& s = *sails;
+    s.main.beta = 16.0 * d2r;
+    s.jib.beta = 12.0 * d2r;
+    s.jib.x0 = -3.2;
+    s.jib.y0 = -1.5;
+    s.jib.luff = 9.5;
+    s.jib.root_chord = 4.0;
+    s.main.leg_fraction = s.jib.leg_fraction = 0.58;
+    s.main.image_z0 = -0.5;
+    s.jib.image_z0 = -0.2;
+    s.build();
+    s.foot.main_foot_vortex_factor = 0.8;
+    s.foot.jib_foot_vortex_factor = 0.95;
+    for (int i = 1; i <= 31; ++i) {
+      guess.wi_main(i) = 0.4 * s.coefs.main_onset_w(i);
+      guess.wi_jib(i) = 2.0 * s.coefs.jib_onset_w(i) - 0.3 * s.jib.speed;
+      guess.ui_main(i) = 0.05 * s.coefs.main_onset_w(i);
+      guess.ui_jib(i) = 0.15 * s.jib.speed;
+    }
+  }
+  StripFlowModel model() const {
+    const BuiltPolars& p = built_polars();
+    return {constants, {p.a, p.coef, p.b, p.c, p.d}, 1, sails->coefs, sails->camber, sails->foot, sails->matrices};
+  }
+};
+
+void BM_StripFlowResidual(benchmark::State& state) {
+  const Case c;
+  const StripFlowModel model = c.model();
+  double x[124], r[124];
+  for (int i = 1; i <= 31; ++i) {
+    x[i - 1] = c.guess.wi_main(i);
+    x[30 + i] = c.guess.wi_jib(i);
+    x[61 + i] = c.guess.ui_main(i);
+    x[92 + i] = c.guess.ui_jib(i);
+  }
+  StripFlow flow;
+  for (auto _ : state) {
+    compute_strip_flow_residual(model, RangeSpan<const double>(x, 31), RangeSpan<const double>(x + 31, 31),
+                                RangeSpan<const double>(x + 62, 31), RangeSpan<const double>(x + 93, 31),
+                                RangeSpan<double>(r, 124), flow);
+    benchmark::DoNotOptimize(r);
+  }
+}
+BENCHMARK(BM_StripFlowResidual);
+
+void BM_StripFlowSweep(benchmark::State& state) {
+  const Case c;
+  const StripFlowModel model = c.model();
+  WorkInducedVelocity induced;
+  FlowState flow_state;
+  StripFlow flow;
+  for (auto _ : state) {
+    induced = c.guess;
+    sweep_strip_flow(model, induced, flow_state, flow);
+    benchmark::DoNotOptimize(flow_state);
+  }
+}
+BENCHMARK(BM_StripFlowSweep);
+
+void BM_SailsAloneSolve(benchmark::State& state) {
+  const Case c;
+  const StripFlowModel model = c.model();
+  auto ws = std::make_unique<BroydenWorkspace<kStripFlowUnknowns>>();
+  WorkInducedVelocity induced;
+  FlowState flow_state;
+  StripFlow flow;
+  for (auto _ : state) {
+    induced = c.guess;
+    sweep_strip_flow(model, induced, flow_state, flow);
+    benchmark::DoNotOptimize(solve_strip_flow(model, 10.0, flow_state, flow, *ws));
+  }
+}
+BENCHMARK(BM_SailsAloneSolve)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace brevanto
