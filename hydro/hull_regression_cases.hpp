@@ -13,7 +13,7 @@ struct RegressionInputs {
   HeeledHull hh;
   HullLayers layers;
   PitchBalance balance;
-  KeelData keel;
+  KeelState keel;
   BoatAttitude att;
   BoatState state;
   RegressionInputs() {

@@ -46,7 +46,7 @@ const FroudeBandRule& pitch_band_rule() { return kPitchRule; }
 const FroudeBandRule& resistance_band_rule() { return kResistanceRule; }
 
 void fill_pitch_terms(const HeeledHull& hh, const HullLayers& layers, const PitchBalance& balance,
-                      const KeelData& keel, const BoatAttitude& att, PitchRegressors& regressors) {
+                      const KeelState& keel, const BoatAttitude& att, PitchRegressors& regressors) {
   auto& t = regressors.pitch_terms;
   t.fill(0.0);
   t[2] = hh.bwl_entrance_ratio;
@@ -94,7 +94,7 @@ double eval_pitch_band(int b, PitchRegressors& regressors) {
 }
 
 double compute_dynamic_pitch_angle(const HeeledHull& hh, const HullLayers& layers, const PitchBalance& balance,
-                                   const KeelData& keel, const BoatAttitude& att, const BoatState& state,
+                                   const KeelState& keel, const BoatAttitude& att, const BoatState& state,
                                    PitchRegressors& regressors) {
   fill_pitch_terms(hh, layers, balance, keel, att, regressors);
   return interpolate_froude_bands(state.froude_number, kPitchRule,
@@ -138,7 +138,7 @@ void fill_resist_terms(const HeeledHull& hh, const HullLayers& layers, const Pit
   t[35] = squared(hh.heeled_flow_angle / hh.bwl_entrance_ratio);
 }
 
-double eval_resistance_band(int b, const HeeledHull& hh, const KeelData& keel, ResistanceRegressors& regressors) {
+double eval_resistance_band(int b, const HeeledHull& hh, const KeelState& keel, ResistanceRegressors& regressors) {
   auto& t = regressors.resist_terms;
   const double fb = band_froude_number(b);
   const double transom_factor = hh.transom_length / hh.lwl_heeled + 1.0;
@@ -157,7 +157,7 @@ double eval_resistance_band(int b, const HeeledHull& hh, const KeelData& keel, R
 }
 
 double compute_residuary_resistance(const HeeledHull& hh, const HullLayers& layers, const PitchBalance& balance,
-                                    const KeelData& keel, const BoatState& state, double pitch,
+                                    const KeelState& keel, const BoatState& state, double pitch,
                                     ResistanceRegressors& regressors) {
   fill_resist_terms(hh, layers, balance, pitch, regressors);
   const double r = interpolate_froude_bands(

@@ -5,9 +5,9 @@
 // Both read the immersed hull as the force evaluation has just measured it,
 // for the same heel, sinkage, trim and speed: the heeled hydrostatics and the
 // transom immersion (HeeledHull), the heeled layers (HullLayers, wave_volume,
-// the keel's appendage_wave_area), the equivalent-body flow (bow_radius_slope;
+// KeelState appendage_wave_area), the equivalent-body flow (bow_radius_slope;
 // body_speed_004, body_speed_025 and body_speed_peak of PitchBalance), the
-// keel's keel_chord_ratio, and BoatState's froude_number.  The divisors are
+// KeelState keel_chord_ratio, and BoatState's froude_number.  The divisors are
 // the waterline length, beam, draught, waterplane, largest section, entrance
 // and run quantities and wave_volume of a hull the heeled hydrostatics and
 // layers have measured without failure (all positive), and the band Froude
@@ -41,7 +41,7 @@
 #include "state/boat_state.hpp"
 #include "state/heeled_hull.hpp"
 #include "state/hull_layers.hpp"
-#include "state/keel_data.hpp"
+#include "state/keel_state.hpp"
 #include "state/pitch_balance.hpp"
 #include "state/pitch_regressors.hpp"
 #include "state/resistance_regressors.hpp"
@@ -49,16 +49,16 @@
 namespace brevanto {
 
 double compute_dynamic_pitch_angle(const HeeledHull& hh, const HullLayers& layers, const PitchBalance& balance,
-                                   const KeelData& keel, const BoatAttitude& att, const BoatState& state,
+                                   const KeelState& keel, const BoatAttitude& att, const BoatState& state,
                                    PitchRegressors& regressors);
 
 double compute_residuary_resistance(const HeeledHull& hh, const HullLayers& layers, const PitchBalance& balance,
-                                    const KeelData& keel, const BoatState& state, double pitch,
+                                    const KeelState& keel, const BoatState& state, double pitch,
                                     ResistanceRegressors& regressors);
 
 // Band b = 1..15.
 double eval_pitch_band(int b, PitchRegressors& regressors);
-double eval_resistance_band(int b, const HeeledHull& hh, const KeelData& keel, ResistanceRegressors& regressors);
+double eval_resistance_band(int b, const HeeledHull& hh, const KeelState& keel, ResistanceRegressors& regressors);
 
 // How each regression treats the band windows: the pitch angle unguarded and
 // extrapolated with the full slope of the last band interval, the residuary
@@ -68,7 +68,7 @@ const FroudeBandRule& resistance_band_rule();
 
 // The regressor vectors alone, as the two routines fill them before any band.
 void fill_pitch_terms(const HeeledHull& hh, const HullLayers& layers, const PitchBalance& balance,
-                      const KeelData& keel, const BoatAttitude& att, PitchRegressors& regressors);
+                      const KeelState& keel, const BoatAttitude& att, PitchRegressors& regressors);
 void fill_resist_terms(const HeeledHull& hh, const HullLayers& layers, const PitchBalance& balance, double pitch,
                        ResistanceRegressors& regressors);
 
