@@ -25,38 +25,69 @@ inline ContourPoint at(const HullSections& hs, int s, int k, double f) {
 // depths below the line at both ends (0 on a segment parallel to the line).
 inline double crossing_fraction(double f1, double f2) { return f1 == f2 ? 0.0 : f1 / (f1 - f2); }
 
-// First moment, about the earth-vertical through the station's origin, of
-// the lens that the lee contour encloses below a line parallel to the water
+// First moment of a closed polygon, about the earth-vertical through the
+// station's origin, walked point by point: shoelace sums, the moment being
+// (cos My - sin Mz) / 6 for a counter-clockwise polygon.
+class PolygonMoment {
+ public:
+  PolygonMoment(double y, double z) : y_first_(y), z_first_(z), y0_(y), z0_(z) {}
+  void edge_to(double y1, double z1) {
+    const double w = y0_ * z1 - y1 * z0_;
+    area2_ += w;
+    my_ += (y0_ + y1) * w;
+    mz_ += (z0_ + z1) * w;
+    y0_ = y1;
+    z0_ = z1;
+  }
+  double close(double c, double sn) {
+    edge_to(y_first_, z_first_);
+    const double m = (c * my_ - sn * mz_) / 6.0;
+    return area2_ >= 0.0 ? m : -m;
+  }
+
+ private:
+  double y_first_, z_first_;
+  double y0_, z0_;
+  double area2_ = 0.0;
+  double my_ = 0.0;
+  double mz_ = 0.0;
+};
+
+// The lens that the lee contour encloses below a line parallel to the water
 // surface: the polygon from the entry I along the contour points to the
 // exit O (or, with no exit, up to the sheer and along the deck to the
-// line's deck crossing y_deck), closed by the line itself.  Shoelace sums:
-// the moment is (cos My - sin Mz) / 6 for a counter-clockwise polygon.
+// line's deck crossing y_deck), closed by the line itself.
 double lens_moment(const HullSections& hs, int s, const WaterlineCrossings& x, double y_deck, double c, double sn) {
   const ContourPoint pi = at(hs, s, x.seg_in, x.frac_in);
-  double area2 = 0.0;
-  double my = 0.0;
-  double mz = 0.0;
-  double y0 = pi.y;
-  double z0 = pi.z;
-  auto edge_to = [&](double y1, double z1) {
-    const double w = y0 * z1 - y1 * z0;
-    area2 += w;
-    my += (y0 + y1) * w;
-    mz += (z0 + z1) * w;
-    y0 = y1;
-    z0 = z1;
-  };
+  PolygonMoment poly(pi.y, pi.z);
   const int last_point = x.seg_out == kNoCrossing ? 151 : x.seg_out + 1;
-  for (int i = x.seg_in + 2; i <= last_point; ++i) edge_to(hs.point_y(i, s), hs.point_z(i, s));
+  for (int i = x.seg_in + 2; i <= last_point; ++i) poly.edge_to(hs.point_y(i, s), hs.point_z(i, s));
   if (x.seg_out != kNoCrossing) {
     const ContourPoint po = at(hs, s, x.seg_out, x.frac_out);
-    edge_to(po.y, po.z);
+    poly.edge_to(po.y, po.z);
   } else {
-    edge_to(y_deck, hs.point_z(151, s));
+    poly.edge_to(y_deck, hs.point_z(151, s));
   }
-  edge_to(pi.y, pi.z);
-  const double m = (c * my - sn * mz) / 6.0;
-  return area2 >= 0.0 ? m : -m;
+  return poly.close(c, sn);
+}
+
+// The windward part of the section above the line through the centreline
+// point at depth lambda, parallel to the water surface, when that point lies
+// above the deck (lambda <= sheer depth): the polygon from the line's cut of
+// the windward contour up the contour to the sheer, along the deck to where
+// the line meets the deck's level, and back along the line.  Empty when the
+// line passes over the windward deck edge.
+double deck_cap_moment(const HullSections& hs, int s, double lambda, double t, double c, double sn) {
+  const double y_t = hs.point_y(151, s);
+  const double z_t = hs.point_z(151, s);
+  const double y_deck = (z_t - lambda) / t;  // windward, stored ordinate
+  if (!(y_deck < y_t)) return 0.0;
+  const ContourCut w = find_waterline_cut(hs, lambda, t, s);
+  const ContourPoint pw = at(hs, s, w.seg, w.frac);
+  PolygonMoment poly(-pw.y, pw.z);
+  for (int i = w.seg + 2; i <= 151; ++i) poly.edge_to(-hs.point_y(i, s), hs.point_z(i, s));
+  poly.edge_to(-y_deck, z_t);
+  return poly.close(c, sn);
 }
 
 }  // namespace
@@ -207,6 +238,10 @@ void integrate_heeled_stations(const HullSections& hs, const BoatAttitude& att, 
     const double y_t = hs.point_y(151, s);
     const double z_t = hs.point_z(151, s);
     const double z_k = hs.point_z(1, s);
+    // Water over the deck at the centreline (heeled): the strips end at the
+    // sheer's level and the band from there up to the surface is measured
+    // as a polygon on the windward half.
+    const bool deck_awash = t != 0.0 && L < z_t;
     double sum = 0.0;
     for (int i = 1; i <= 151; ++i) {
       double zq = hs.point_z(i, s);
@@ -215,7 +250,7 @@ void integrate_heeled_stations(const HullSections& hs, const BoatAttitude& att, 
       if (zq < z_k) {
         if (zq < L) break;
         double h = hs.half_dz(i, s);
-        if (zq - h / 2.0 < L) h = (zq - L) + h / 2.0;
+        if (zq - h / 2.0 < L && !deck_awash) h = (zq - L) + h / 2.0;
         if (std::fabs(y_dq) < y_t || zq < z_t) {
           if (z_t <= zq || std::fabs(y_dq) <= y_t) {
             const ContourCut w = find_waterline_cut(hs, zq, t, s);
@@ -235,6 +270,7 @@ void integrate_heeled_stations(const HullSections& hs, const BoatAttitude& att, 
         if (x.seg_in != kNoCrossing) sum += lens_moment(hs, s, x, y_dq, c, sn);
       }
     }
+    if (deck_awash) sum += deck_cap_moment(hs, s, z_t, t, c, sn) - deck_cap_moment(hs, s, L, t, c, sn);
     moment(s) = sum;
   }
 }

@@ -78,7 +78,10 @@ SectionCut cut_heeled_section(const HullSections& hs, const BoatAttitude& att, d
 // surface, each measured across its middle, plus the lens that the lee
 // contour encloses below the line through the keel point (or, with the keel
 // point dry, below the surface itself), whose moment is taken exactly from
-// its polygon.  level(s) is the centreline waterline depth of station s.
+// its polygon.  With the water over the deck at the centreline (heeled), the
+// strips stop at the sheer's level and the band between that level and the
+// surface, on the windward half under the deck, is taken exactly from its
+// polygon too.  level(s) is the centreline waterline depth of station s.
 // Stations below i_first, the last station when vertical_stem is set, and
 // rows above last_station get 0.
 void integrate_heeled_stations(const HullSections& hs, const BoatAttitude& att, double half_bwl, bool vertical_stem,

@@ -208,5 +208,32 @@ TEST(HeeledStationMoments, MatchTheClippedSectionsAndVanishUpright) {
   for (int s = 0; s <= 52; ++s) EXPECT_EQ(moment(s), 0.0) << s;
 }
 
+// Water over the deck at the centreline: the band between the sheer's level
+// and the surface lies on the windward half, bounded by the deck above and
+// the windward topside.  Heeled trial states reach it; the moment must keep
+// following the clipped section up to a deck that is wholly under water.
+TEST(HeeledStationMoments, WaterOverTheDeckAtTheCentreline) {
+  auto hs = make_sections();
+  RangeArray<double, 0, 52> level{};
+  RangeArray<double, 0, 52> moment{};
+  // Deck depth -0.5 for the bilge wall and the flat floor, -0.985 for the
+  // circle; 0.6 over the bilge wall's deck at 10 degrees covers its whole
+  // deck.
+  for (double deg : {10.0, 20.0, 35.0}) {
+    for (double over : {0.002, 0.05, 0.2, 0.6}) {
+      const BoatAttitude att = heeled(deg);
+      for (int s : {kCircle, kBilgeWall, kFlatFloor}) {
+        SCOPED_TRACE(testing::Message() << "heel " << deg << ", " << over << " over the deck, station " << s);
+        const double L = hs->point_z(151, s) - over;
+        level.fill(L);
+        integrate_heeled_stations(*hs, att, kHalfBwl, false, 0, level, moment);
+        const auto ref = clip_station(*hs, s, L, att.tan_heel);
+        const double m_ref = ref.area * (ref.y_c * att.cos_heel - ref.z_c * att.sin_heel);
+        EXPECT_NEAR(moment(s), m_ref, 0.01 * std::fabs(m_ref) + 3e-4 * ref.area);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace brevanto
