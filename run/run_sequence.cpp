@@ -2,6 +2,7 @@
 
 #include "hull/hull_setup.hpp"
 #include "hull/offsets_reader.hpp"
+#include "hull/section_shape_check.hpp"
 #include "hull/upright_hydrostatics.hpp"
 #include "hydro/foil_strip_factors.hpp"
 #include "hydro/wave_added_resistance.hpp"
@@ -40,8 +41,9 @@ void read_case_input(RunContext& ctx) {
 }
 
 // OFFSETS\OFFS_###.TXT: raw points, cleaning, processed sections, volume
-// match, keel and rudder placement; then the trims as read are kept for the
-// retry question.
+// match, keel and rudder placement; the warning for sections a heeled
+// waterline meets more than twice on one side; then the trims as read are
+// kept for the retry question.
 void read_hull(RunContext& ctx) {
   SetupData& s = ctx.state.setup;
   HullSetup hull{s.hull_offsets, s.hull_sections, s.upright_hull, s.rig,  s.keel,           s.rudder,
@@ -49,6 +51,7 @@ void read_hull(RunContext& ctx) {
   if (read_hull_offsets(ctx.units, ctx.case_id.view(), hull) != HullReadStatus::ok) {
     throw FatalError::fatal_path("hull offsets");
   }
+  warn_multiply_crossed_stations(ctx.units, s.hull_sections);
   ctx.locals.trims_as_read = ctx.state.progress.trims;
 }
 
