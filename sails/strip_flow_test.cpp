@@ -322,7 +322,10 @@ TEST(StripFlowSweep, FixedFootSharesUniformCoefficientsAndItsTwoOutputs) {
   FlowState state;
   state.x(125) = 0.75;
   StripFlow flow;
+  flow.main_circ(0) = flow.jib_circ(0) = 5.0;  // left by some earlier writer
   strip_flow_sweep(LinearLift{}, model, induced, state, flow);
+  EXPECT_EQ(flow.main_circ(0), 0.0);
+  EXPECT_EQ(flow.jib_circ(0), 0.0);
   const SailStripCoefs& c = fx.sails->coefs;
   const double cl = 2.0 * kPi * 4.0 * kDegToRad;
   for (int i : {1, 2, 15, 29}) {
