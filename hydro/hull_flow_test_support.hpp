@@ -98,4 +98,54 @@ inline HeeledHull waterline(double x_aft, double x_fwd, double x_max) {
   return hh;
 }
 
+// The example yacht at a sailing state: the blocks one force evaluation
+// hands to the body flow and the boundary layer, the immersed hull measured
+// by the heeled hydrostatics, the Froude number set on its waterline length.
+struct ExampleState {
+  BoatAttitude att;
+  BoatState boat;
+  HeeledHull hh;
+  KeelState keel;
+  KeelHullGeometry geom;
+  double hull_depth = 0.0;
+};
+
+class ExampleYacht {
+ public:
+  ExampleYacht() : hull_(immersed_test::load_example_hull()) {
+    if (!hull_.ok) return;
+    auto& b = *hull_.b;
+    const double t = 15.0;  // sea water at 15 deg C, as the example case
+    b.constants.rho_water = ((5.097018e-05 * t - 0.007119095) * t - 0.04255668) * t + 1027.957;
+    b.constants.nu_water = 1.0 / (((95.922848 - 0.094466647 * t) * t + 18224.219) * t + 546920.72);
+    re_per_m_ = 3.0 / b.constants.nu_water;  // starting speed 3 m/s
+  }
+  bool ok() const { return hull_.ok; }
+  const HullSections& hs() const { return hull_.b->sections; }
+  const UprightHull& upright() const { return hull_.b->upright; }
+  const PhysicalConstants& pc() const { return hull_.b->constants; }
+  double re_per_m() const { return re_per_m_; }
+  double dx() const { return 0.0075 * upright().lwl; }
+
+  // Measures the hull at heel deg, sinkage Z and trim P, with the boat
+  // speed that gives Froude number fn on the heeled waterline length.
+  bool measure(double deg, double fn, double Z, double P, ExampleState& e) const {
+    e.att = immersed_test::heeled(deg);
+    e.boat.Z_trim = Z;
+    e.boat.P_trim = P;
+    if (compute_heeled_hydrostatics(hs(), upright(), hull_.b->keel, e.att, e.boat, pc(), dx(), e.hh, e.keel, e.geom,
+                                    e.hull_depth) != HeeledStatus::ok) {
+      return false;
+    }
+    e.boat.V_boat = fn * std::sqrt(pc().gravity * e.hh.lwl_heeled);
+    e.boat.froude_number = fn;
+    e.hh.re_per_m = re_per_m_;
+    return true;
+  }
+
+ private:
+  immersed_test::ExampleHull hull_;
+  double re_per_m_ = 0.0;
+};
+
 }  // namespace brevanto::hull_flow_test

@@ -1,0 +1,231 @@
+// Equivalent-body potential flow: the source model against the classical
+// surface speeds of prolate spheroids, the chart radius against the chart's
+// own nodes and the continuity of its radius law, the parabola vertex
+// against a known parabola, and the whole body flow of the example yacht.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "hydro/body_potential_flow.hpp"
+#include "hydro/hull_flow_test_support.hpp"
+#include "testing/allocation_counter.hpp"
+#include "numerics/rational_spline.hpp"
+#include "state/body_shape_chart.hpp"
+
+namespace brevanto {
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+// Largest surface speed on a prolate spheroid of length/diameter ratio
+// lambda in a stream along its axis: 2/(2 - alpha0) with alpha0 =
+// 2 (1 - e^2)/e^3 (artanh(e) - e), e the eccentricity.
+double spheroid_peak(double lambda) {
+  const double e = std::sqrt(1.0 - 1.0 / (lambda * lambda));
+  const double alpha0 = 2.0 * (1.0 - e * e) / (e * e * e) * (std::atanh(e) - e);
+  return 2.0 / (2.0 - alpha0);
+}
+
+// A spheroid of unit length on s = -1 .. 0 as the body spline, its tail
+// closed onto a thread of radius 1e-4 of the largest radius.
+BodyOfRevolution spheroid_body(double lambda) {
+  BodyOfRevolution b;
+  const double r_max = 0.5 / lambda;
+  b.n = kBodyPoints;
+  for (int p = 1; p <= b.n; ++p) {
+    const double a = kPi * (p - 1) / (b.n - 1);
+    b.s[p] = -0.5 - 0.5 * std::cos(a);
+    b.T[p] = r_max * std::sin(a);
+  }
+  b.s[1] = -1.0;
+  b.s[b.n] = 0.0;
+  b.T[1] = 0.0;
+  b.tail_radius = 1e-4 * r_max;
+  b.T[b.n] = b.tail_radius;
+  EXPECT_EQ(setup_rational_spline(b.n, b.s.data(), b.T.data(), b.coef.data(), b.tension.data()), SplineStatus::ok);
+  return b;
+}
+
+// The series converges on slender spheroids and gives their classical peak
+// speed to within 0.1 %.  On fatter ones the closure of the blunt tail onto
+// the wake thread keeps a term of the series from decaying (its ratio from
+// one pass to the next stays at 1.000 for L/D 4 and above 1 for L/D 2), and
+// the body flow reports the series as not converged.
+TEST(BodySourceModel, ProlateSpheroidsReachTheirClassicalPeakSpeed) {
+  struct Case {
+    double lambda, classical;
+    bool converges;
+  };
+  // The classical values to four decimals, and the closed form behind them.
+  const Case cases[] = {{2.0, 1.2100, false}, {4.0, 1.0816, false}, {6.0, 1.0452, true}, {10.0, 1.0207, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "L/D " << c.lambda);
+    EXPECT_NEAR(spheroid_peak(c.lambda), c.classical, 5e-5);
+    const BodyOfRevolution body = spheroid_body(c.lambda);
+    BodyCollocation col;
+    place_collocation_points(body, col);
+    RangeArray<double, 0, 80> u{};
+    int passes = 0;
+    const BodyFlowStatus st = solve_surface_speeds(col, u, passes);
+    if (!c.converges) {
+      EXPECT_EQ(st, BodyFlowStatus::series_not_converged);
+      EXPECT_EQ(passes, 1999);
+      continue;
+    }
+    ASSERT_EQ(st, BodyFlowStatus::ok);
+    // The peak over the fore and middle body (the blunt closure onto the
+    // thread at the tail, which no equivalent body has, leaves a local bump
+    // at the last few points).
+    double peak = 0.0;
+    int k = 0;
+    for (int i = 1; i <= 30; ++i) {
+      if (u[i] > peak) {
+        peak = u[i];
+        k = i;
+      }
+    }
+    double xv = 0.0, yv = 0.0;
+    fit_parabola_vertex(col.s[k - 1], col.s[k], col.s[k + 1], u[k - 1], u[k], u[k + 1], xv, yv);
+    EXPECT_NEAR(yv, spheroid_peak(c.lambda), 1e-3 * c.classical) << "passes " << passes;
+    EXPECT_NEAR(xv, -0.5, 0.05);
+    // Far down the wake the stream is undisturbed.
+    EXPECT_NEAR(u[80], 1.0, 1e-6);
+  }
+}
+
+TEST(BodySourceModel, ParabolaVertexOfAKnownParabola) {
+  auto y = [](double x) { return -2.0 * (x - 0.3) * (x - 0.3) + 1.5; };
+  double xv = 0.0, yv = 0.0;
+  fit_parabola_vertex(-0.4, 0.1, 0.25, y(-0.4), y(0.1), y(0.25), xv, yv);
+  EXPECT_NEAR(xv, 0.3, 1e-14);
+  EXPECT_NEAR(yv, 1.5, 1e-14);
+}
+
+// At a chart node the bilinear reading is the node's value, whichever
+// semi-axis is passed first; the radius law is continuous where its two
+// polynomials meet; a ratio beyond the chart either skips it (the smaller
+// semi-axis) or is continued from the edge cell and clamped.
+TEST(BodyChartRadius, ReadsTheChartAtItsNodesAndJoinsItsRadiusLaw) {
+  const auto& c = kBodyShapeChart.c;
+  const double ell = 2.0;
+  for (auto [i, j] : {std::pair{1, 1}, std::pair{5, 4}, std::pair{13, 10}, std::pair{20, 18}}) {
+    double p = (i + 3) * 0.025 * ell;
+    double q = (j + 1) * 0.02 * ell;
+    double t = 0.0;
+    const double r = interpolate_table_21x19(false, ell, q, p, 0.81, t);  // the smaller passed first
+    EXPECT_GT(q, p);  // swapped in place
+    EXPECT_NEAR(t, c(i, j), 1e-12) << i << " " << j;
+    EXPECT_GT(r, 0.0);
+  }
+  // Radius law F(t) ell sqrt(g): its two polynomials meet at t = 0.03948,
+  // where F is 0.1.  On the chart row r2 = 0.04, t runs linearly from
+  // c(10, 1) to c(11, 1) as r1 goes from 0.325 to 0.35.
+  auto radius_at_t = [&](double t_target) {
+    const double r1 = 0.325 + 0.025 * (t_target - c(10, 1)) / (c(11, 1) - c(10, 1));
+    double p = r1 * ell, q = 0.04 * ell, t = 0.0;
+    const double r = interpolate_table_21x19(false, ell, p, q, 1.0, t);
+    EXPECT_NEAR(t, t_target, 1e-12);
+    return r;
+  };
+  EXPECT_NEAR(radius_at_t(0.03948 - 1e-9), 0.1 * ell, 1e-6 * ell);
+  EXPECT_NEAR(radius_at_t(0.03948 + 1e-9), 0.1 * ell, 1e-6 * ell);
+  double p = 0.1 * ell, q = 0.04 * ell, t = 0.0;
+  const double r_node = interpolate_table_21x19(false, ell, p, q, 1.0, t);
+  EXPECT_NEAR(t, 0.0189852853, 1e-12);
+  double p4 = 0.1 * ell, q4 = 0.04 * ell, t4 = 0.0;
+  EXPECT_NEAR(interpolate_table_21x19(false, ell, p4, q4, 4.0, t4), 2.0 * r_node, 1e-14);  // sqrt(g)
+  // Skipping: a larger ratio above 0.6 returns the smaller semi-axis.
+  double ps = 0.61 * ell, qs = 0.1 * ell, ts = -1.0;
+  EXPECT_EQ(interpolate_table_21x19(true, ell, ps, qs, 1.0, ts), 0.1 * ell);
+  // Far beyond the chart the value is clamped to 0.6666.
+  double pf = 5.0 * ell, qf = 3.0 * ell, tf = 0.0;
+  (void)interpolate_table_21x19(false, ell, pf, qf, 1.0, tf);
+  EXPECT_EQ(tf, 0.6666);
+}
+
+// The body flow of the example yacht, measured heeled, sunk and trimmed.
+class ExampleBodyFlow : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { yacht_ = new hull_flow_test::ExampleYacht(); }
+  static void TearDownTestSuite() {
+    delete yacht_;
+    yacht_ = nullptr;
+  }
+  void SetUp() override { ASSERT_TRUE(yacht_->ok()); }
+
+  struct Result {
+    hull_flow_test::ExampleState e;
+    HullWaveProfile wave;
+    BoundaryLayerState bl;
+    PitchBalance pitch;
+    double cp_squared = 0.0;
+    BodyFlowStatus status = BodyFlowStatus::ok;
+  };
+  static Result flow(double deg, double fn, double Z = 0.0, double P = 0.0) {
+    Result r;
+    EXPECT_TRUE(yacht_->measure(deg, fn, Z, P, r.e));
+    r.status = compute_body_potential_flow(yacht_->re_per_m(), yacht_->dx(), yacht_->hs(), yacht_->upright(),
+                                           r.e.att, r.e.boat, yacht_->pc(), r.e.hh, r.wave, r.bl, r.pitch,
+                                           r.cp_squared);
+    return r;
+  }
+  static hull_flow_test::ExampleYacht* yacht_;
+};
+hull_flow_test::ExampleYacht* ExampleBodyFlow::yacht_ = nullptr;
+
+TEST_F(ExampleBodyFlow, GivesAConsistentBodyAtACloseHauledState) {
+  const Result r = flow(20.0, 0.35, 0.01, 0.003);
+  ASSERT_EQ(r.status, BodyFlowStatus::ok);
+  const HeeledHull& hh = r.e.hh;
+  // The chart radius of the largest section is near the radius of the half
+  // circle of its area.
+  const double r_circle = std::sqrt(2.0 * hh.ax_heeled / kPi);
+  EXPECT_NEAR(hh.max_section_radius, r_circle, 0.3 * r_circle);
+  EXPECT_GT(r.pitch.body_speed_peak, 1.0);
+  EXPECT_LT(r.pitch.body_speed_peak, 1.2);
+  EXPECT_GT(r.pitch.body_speed_004, 0.0);
+  EXPECT_GT(r.pitch.body_speed_025, r.pitch.body_speed_004);
+  EXPECT_GT(r.cp_squared, 0.0);
+  // Wetted length under the wave profile around the largest section.
+  EXPECT_LT(r.wave.x_wave_aft, hh.x_max_section);
+  EXPECT_GT(r.wave.x_wave_fwd, hh.x_max_section);
+  EXPECT_EQ(r.wave.n_wave_points, r.wave.i_wave_fwd - r.wave.i_wave_aft + 1);
+  // Arc length: 0 at the forward end, growing aft by at least the station
+  // spacing; the boundary layer starts dx aft of the forward end.
+  EXPECT_EQ(hh.meridian_length[r.wave.i_wave_fwd], 0.0);
+  for (int j = r.wave.i_wave_aft; j < r.wave.i_wave_fwd - 1; ++j) {
+    EXPECT_GE(hh.meridian_length[j] - hh.meridian_length[j + 1], yacht_->hs().station_x[j + 1] -
+                                                                       yacht_->hs().station_x[j] - 1e-12);
+  }
+  EXPECT_NEAR(hh.bl_start_arc, yacht_->dx(), 0.2 * yacht_->dx());
+  // Knots of both splines strictly increasing from 0.
+  EXPECT_EQ(r.bl.bl_x_table[1], 0.0);
+  for (int i = 1; i < 41; ++i) EXPECT_LT(r.bl.bl_x_table[i], r.bl.bl_x_table[i + 1]) << i;
+  const int n_radius = hh.n_wet - hh.i_first + 1;
+  EXPECT_EQ(r.bl.radius_arc[1], 0.0);
+  for (int i = 1; i < n_radius; ++i) EXPECT_LT(r.bl.radius_arc[i], r.bl.radius_arc[i + 1]) << i;
+  EXPECT_EQ(r.bl.radius_arc[n_radius], hh.meridian_length[r.wave.i_wave_aft]);
+}
+
+TEST_F(ExampleBodyFlow, OneEvaluationAllocatesNothingAndRepeatsBitForBit) {
+  const Result first = flow(20.0, 0.35, 0.01, 0.003);
+  ASSERT_EQ(first.status, BodyFlowStatus::ok);
+  Result again = flow(5.0, 0.5);  // a different state in between
+  ASSERT_EQ(again.status, BodyFlowStatus::ok);
+  ASSERT_TRUE(yacht_->measure(20.0, 0.35, 0.01, 0.003, again.e));
+  const long before = testing::heap_allocations();
+  again.status = compute_body_potential_flow(yacht_->re_per_m(), yacht_->dx(), yacht_->hs(), yacht_->upright(),
+                                             again.e.att, again.e.boat, yacht_->pc(), again.e.hh, again.wave,
+                                             again.bl, again.pitch, again.cp_squared);
+  EXPECT_EQ(testing::heap_allocations(), before);
+  ASSERT_EQ(again.status, BodyFlowStatus::ok);
+  EXPECT_EQ(std::memcmp(&first.wave, &again.wave, sizeof(HullWaveProfile)), 0);
+  EXPECT_EQ(std::memcmp(&first.bl, &again.bl, sizeof(BoundaryLayerState)), 0);
+  EXPECT_EQ(std::memcmp(&first.pitch, &again.pitch, sizeof(PitchBalance)), 0);
+  EXPECT_EQ(std::memcmp(&first.e.hh, &again.e.hh, sizeof(HeeledHull)), 0);
+  EXPECT_EQ(first.cp_squared, again.cp_squared);
+}
+
+}  // namespace
+}  // namespace brevanto
