@@ -1,7 +1,8 @@
 // Test helper: a deck outline in closed form.  Forward of the widest point
-// x_m the half-breadth is the smooth step
-//   y(x) = Y (1 - 3 v^2 - 2 v^3),  v = (x - x_m)/(x_m - x_s),
-// zero at the stem x_s, Y with zero slope at x_m; aft of x_m the parabola
+// x_m the half-breadth is the cubic
+//   y(x) = Y (1 - 1.5 v^2 - 0.5 v^3),  v = (x - x_m)/(x_m - x_s),
+// zero at the stem x_s (entered at a finite angle), Y with zero slope at
+// x_m; aft of x_m the parabola
 // through Y (zero slope) and y_0 at the transom x_0.  The coefficients are
 // written in the power form of the deck outline.
 #pragma once
@@ -20,7 +21,7 @@ struct AnalyticDeck {
   // The forward cubic, continued aft as the searches use it.
   double cubic(double x) const {
     const double v = (x - x_m) / (x_m - x_s);
-    return Y * (1.0 - 3.0 * v * v - 2.0 * v * v * v);
+    return Y * (1.0 - 1.5 * v * v - 0.5 * v * v * v);
   }
   double half_breadth(double x) const {
     if (x < x_m) return cubic(x);
@@ -29,10 +30,10 @@ struct AnalyticDeck {
   }
 
   void write_to(UprightHull& hull) const {
-    // v = (x - x_m)/L: Y - 3Y/L^2 (x - x_m)^2 - 2Y/L^3 (x - x_m)^3.
+    // v = (x - x_m)/L: Y - 1.5 Y/L^2 (x - x_m)^2 - 0.5 Y/L^3 (x - x_m)^3.
     const double L = x_m - x_s;
-    const double b = -3.0 * Y / (L * L);
-    const double a = -2.0 * Y / (L * L * L);
+    const double b = -1.5 * Y / (L * L);
+    const double a = -0.5 * Y / (L * L * L);
     hull.deck_cubic(1) = a;
     hull.deck_cubic(2) = b - 3.0 * a * x_m;
     hull.deck_cubic(3) = (3.0 * a * x_m - 2.0 * b) * x_m;
