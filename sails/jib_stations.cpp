@@ -197,12 +197,9 @@ void set_station_strip(const SailSetup& s, int i, const Vec3& S, const LeechResu
   double sin_a = incidence_sine(cos_a);
   if (c * w.y - d.y < 0.0) sin_a = -sin_a;
   const double speed = j.jib_wind_speed[i];
-  j.jib_incidence_cos[i] = cos_a;
-  j.jib_incidence_sin[i] = sin_a;
-  k.jib_onset_u[i] = speed * cos_a;
-  k.jib_onset_w[i] = speed * sin_a;
-  k.jib_onset_u_max = std::max(k.jib_onset_u_max, std::fabs(k.jib_onset_u[i]));
-  k.jib_onset_w_max = std::max(k.jib_onset_w_max, std::fabs(k.jib_onset_w[i]));
+  const StripOnsets onsets{j.jib_incidence_cos, j.jib_incidence_sin, k.jib_onset_u,
+                           k.jib_onset_w,          k.jib_onset_u_max,     k.jib_onset_w_max};
+  onsets.store(i, speed, cos_a, sin_a);
   k.jib_reynolds[i] = c * speed / s.constants.nu_air;
 
   const Vec3 to_head = Vec3{-s.mast.DMAST1, 0.0, rig.jib_head_z} - (S + 0.5 * d);

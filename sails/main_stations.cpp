@@ -143,12 +143,9 @@ void set_station_strip(const SailSetup& s, int i, const Vec3& L, SailGeometry& g
   double sin_a = incidence_sine(cos_a);
   if (w.x >= 0.0 && c * w.y - L.y < 0.0) sin_a = -sin_a;
   const double speed = m.main_wind_speed[i];
-  m.main_incidence_cos[i] = cos_a;
-  m.main_incidence_sin[i] = sin_a;
-  k.main_onset_u[i] = speed * cos_a;
-  k.main_onset_w[i] = speed * sin_a;
-  k.main_onset_u_max = std::max(k.main_onset_u_max, std::fabs(k.main_onset_u[i]));
-  k.main_onset_w_max = std::max(k.main_onset_w_max, std::fabs(k.main_onset_w[i]));
+  const StripOnsets onsets{m.main_incidence_cos, m.main_incidence_sin, k.main_onset_u,
+                           k.main_onset_w,          k.main_onset_u_max,     k.main_onset_w_max};
+  onsets.store(i, speed, cos_a, sin_a);
 
   const auto& n = g.trim.main_station_plane;
   const double in_plane = (dz * n(1) - L.x * n(3)) / (std::hypot(n(1), n(3)) * c);

@@ -82,6 +82,26 @@ SweepFactors sweep_correction(double lambda, double aspect_ratio, double t1, dou
 // sqrt(|1 - cos^2|), cos = d.w/c.
 inline double incidence_sine(double cos_alpha) { return std::sqrt(std::fabs(1.0 - cos_alpha * cos_alpha)); }
 
+// The incidence of strip i and the wind's components along (U) and normal
+// to (W) its chord at wind speed V; the running largest magnitudes of the
+// onsets follow.
+struct StripOnsets {
+  StripArray& incidence_cos;
+  StripArray& incidence_sin;
+  StripArray& onset_u;
+  StripArray& onset_w;
+  double& onset_u_max;
+  double& onset_w_max;
+  void store(int i, double speed, double cos_a, double sin_a) const {
+    incidence_cos[i] = cos_a;
+    incidence_sin[i] = sin_a;
+    onset_u[i] = speed * cos_a;
+    onset_w[i] = speed * sin_a;
+    onset_u_max = std::fmax(onset_u_max, std::fabs(onset_u[i]));
+    onset_w_max = std::fmax(onset_w_max, std::fabs(onset_w[i]));
+  }
+};
+
 inline double clamp_unit(double v) { return v < -1.0 ? -1.0 : (v > 1.0 ? 1.0 : v); }
 
 }  // namespace brevanto
