@@ -25,6 +25,7 @@
 #include "state/sail_strip_camber.hpp"
 #include "state/sail_strip_coefs.hpp"
 #include "state/strip_vortex_geometry.hpp"
+#include "state/work_induced_velocity.hpp"
 
 namespace brevanto::elliptic_test_sails {
 
@@ -143,6 +144,54 @@ inline std::unique_ptr<Sails> separate_sails(double beta) {
   s->jib.y0 = 1000.0;
   s->build();
   return s;
+}
+
+// A headsail 3 m ahead of the mainsail and 0.5 m to windward, 1 m shorter,
+// both at the wind angle beta: the headsail's legs pass the mainsail as a
+// genoa's would.  Change fields and call build() again to vary it.
+inline std::unique_ptr<Sails> overlapping_sails(double beta) {
+  auto s = std::make_unique<Sails>();
+  s->main.beta = beta;
+  s->jib.beta = beta;
+  s->jib.x0 = -3.0;
+  s->jib.y0 = -0.5;
+  s->jib.luff = 9.0;
+  s->build();
+  return s;
+}
+
+// Two close-hauled sails built as for the first strip solve of a run: the
+// headsail (chord 4 m, luff 9.5 m, wind 12 degrees) 3.2 m ahead and 1.5 m to
+// windward of the mainsail (wind 16 degrees), trailing legs leaving both at
+// 0.58 of the chord, the mirror plane 0.5 m below the boom and 0.2 m below
+// the headsail's foot, foot-vortex factors 0.8 and 0.95.
+inline std::unique_ptr<Sails> first_solve_sails() {
+  auto s = std::make_unique<Sails>();
+  s->main.beta = 16.0 * kPi / 180.0;
+  s->jib.beta = 12.0 * kPi / 180.0;
+  s->jib.x0 = -3.2;
+  s->jib.y0 = -1.5;
+  s->jib.luff = 9.5;
+  s->jib.root_chord = 4.0;
+  s->main.leg_fraction = s->jib.leg_fraction = 0.58;
+  s->main.image_z0 = -0.5;
+  s->jib.image_z0 = -0.2;
+  s->build();
+  s->foot.main_foot_vortex_factor = 0.8;
+  s->foot.jib_foot_vortex_factor = 0.95;
+  return s;
+}
+
+// The coupled solve's first guess of the four distributions from the onsets.
+inline WorkInducedVelocity first_guess(const Sails& s) {
+  WorkInducedVelocity g;
+  for (int i = 1; i <= 31; ++i) {
+    g.wi_main(i) = 0.4 * s.coefs.main_onset_w(i);
+    g.wi_jib(i) = 2.0 * s.coefs.jib_onset_w(i) - 0.3 * s.jib.speed;
+    g.ui_main(i) = 0.05 * s.coefs.main_onset_w(i);
+    g.ui_jib(i) = 0.15 * s.jib.speed;
+  }
+  return g;
 }
 
 }  // namespace brevanto::elliptic_test_sails

@@ -10,19 +10,8 @@
 namespace brevanto {
 namespace {
 
-// A headsail ahead of and slightly to windward of the mainsail.
-std::unique_ptr<elliptic_test_sails::Sails> overlapping_sails() {
-  auto s = std::make_unique<elliptic_test_sails::Sails>();
-  s->main.beta = s->jib.beta = 0.15;
-  s->jib.x0 = -3.0;
-  s->jib.y0 = -0.4;
-  s->jib.luff = 9.0;
-  s->build();
-  return s;
-}
-
 void BM_BuildInfluenceMatrices(benchmark::State& state) {
-  auto s = overlapping_sails();
+  auto s = elliptic_test_sails::overlapping_sails(0.15);
   for (auto _ : state) {
     build_influence_matrices(s->geometry, s->matrices);
     benchmark::ClobberMemory();
@@ -32,7 +21,7 @@ void BM_BuildInfluenceMatrices(benchmark::State& state) {
 BENCHMARK(BM_BuildInfluenceMatrices);
 
 void BM_InducedVelocitiesAllStrips(benchmark::State& state) {
-  auto s = overlapping_sails();
+  auto s = elliptic_test_sails::overlapping_sails(0.15);
   StripFlow f;
   for (int k = 1; k <= 31; ++k) {
     f.main_circ(k) = 1.0 + 0.1 * k;

@@ -146,11 +146,7 @@ TEST(InducedVelocities, MastAxisVelocityOfAUniformlyLoadedSail) {
 // P(j+1) plus their images run backwards, and of the sail's own line the
 // reversed images alone.
 TEST(InfluenceMatrices, EntriesAreTheKernelSumsOfTheSegmentsBitForBit) {
-  auto s = std::make_unique<Sails>();
-  s->main.beta = s->jib.beta = 0.15;
-  s->jib.x0 = -3.0;
-  s->jib.y0 = -0.4;
-  s->jib.luff = 9.0;
+  auto s = elliptic_test_sails::overlapping_sails(0.15);
   s->main.image_z0 = -0.7;
   s->build();
   const SailVortexLines& m = s->geometry.strip_geometry_main;
@@ -239,12 +235,7 @@ TEST(InfluenceMatrices, BoundColumn32IsNeitherWrittenNorRead) {
 // were, the headsail's own ones too (up to the rounding of the moved
 // coordinates), and makes the eight cross matrices vanish.
 TEST(InfluenceMatrices, CrossTermsVanishWithDistanceOwnTermsStay) {
-  auto near = std::make_unique<Sails>();
-  near->main.beta = near->jib.beta = 0.15;
-  near->jib.x0 = -3.0;
-  near->jib.y0 = -0.5;
-  near->jib.luff = 9.0;
-  near->build();
+  auto near = elliptic_test_sails::overlapping_sails(0.15);
   auto far = std::make_unique<Sails>(*near);
   far->jib.y0 = -1e6;
   far->jib.x0 = -1e6;
@@ -281,11 +272,7 @@ TEST(InfluenceMatrices, CrossTermsVanishWithDistanceOwnTermsStay) {
 // for bit, and the other sail's share is the difference between both sails
 // and the sail alone.
 TEST(InducedVelocities, LinearInTheStrengthsAndSplitIntoTheSailsShares) {
-  auto s = std::make_unique<Sails>();
-  s->main.beta = s->jib.beta = 0.12;
-  s->jib.x0 = -3.5;
-  s->jib.y0 = -0.6;
-  s->build();
+  auto s = elliptic_test_sails::overlapping_sails(0.12);
   for (int i = 1; i <= 31; ++i) {
     s->coefs.main_trailing_factor(i) = (1.0 + 0.02 * i) / kPi;
     s->coefs.jib_trailing_factor(i) = (1.9 - 0.02 * i) / kPi;

@@ -12,31 +12,9 @@ namespace {
 
 struct Case {
   PhysicalConstants constants;
-  std::unique_ptr<elliptic_test_sails::Sails> sails = std::make_unique<elliptic_test_sails::Sails>();
-  WorkInducedVelocity guess;
+  std::unique_ptr<elliptic_test_sails::Sails> sails = elliptic_test_sails::first_solve_sails();
+  WorkInducedVelocity guess = elliptic_test_sails::first_guess(*sails);
 
-  Case() {
-    const double d2r = constants.deg_to_rad;
-    auto& s = *sails;
-    s.main.beta = 16.0 * d2r;
-    s.jib.beta = 12.0 * d2r;
-    s.jib.x0 = -3.2;
-    s.jib.y0 = -1.5;
-    s.jib.luff = 9.5;
-    s.jib.root_chord = 4.0;
-    s.main.leg_fraction = s.jib.leg_fraction = 0.58;
-    s.main.image_z0 = -0.5;
-    s.jib.image_z0 = -0.2;
-    s.build();
-    s.foot.main_foot_vortex_factor = 0.8;
-    s.foot.jib_foot_vortex_factor = 0.95;
-    for (int i = 1; i <= 31; ++i) {
-      guess.wi_main(i) = 0.4 * s.coefs.main_onset_w(i);
-      guess.wi_jib(i) = 2.0 * s.coefs.jib_onset_w(i) - 0.3 * s.jib.speed;
-      guess.ui_main(i) = 0.05 * s.coefs.main_onset_w(i);
-      guess.ui_jib(i) = 0.15 * s.jib.speed;
-    }
-  }
   StripFlowModel model() const {
     const BuiltPolars& p = built_polars();
     return {constants, {p.a, p.coef, p.b, p.c, p.d}, 1, sails->coefs, sails->camber, sails->foot, sails->matrices};

@@ -236,12 +236,7 @@ TEST(StripSectionLift, HeadsailSectionsByStripAndTheirBlends) {
 // the recomputed velocities, and repeating an evaluation repeats it bit for
 // bit.
 TEST(StripFlowResidual, CirculationShedsFootLegsAndReversedHeadsailStrips) {
-  auto s = std::make_unique<Sails>();
-  s->main.beta = s->jib.beta = 0.2;
-  s->jib.x0 = -3.0;
-  s->jib.y0 = -0.5;
-  s->jib.luff = 9.0;
-  s->build();
+  auto s = elliptic_test_sails::overlapping_sails(0.2);
   s->foot.main_foot_vortex_factor = 0.6;
   s->foot.jib_foot_vortex_factor = 0.7;
   for (int i = 1; i <= 31; ++i) s->coefs.jib_lift_factor(i) = 1.1;
@@ -383,34 +378,16 @@ TEST(StripFlowSweep, LimitsAndSmoothingOfTheRecomputedVelocities) {
 
 // A headsail ahead of and to windward of a mainsail, both close-hauled and
 // built as for the first solve of a run (trailing legs leaving the sails at
-// 0.58 of the chord, behind the control points): from the coupled solve's
-// first guess and one sweep the 124 equations converge; the circulation of
-// each sail is small at the head, peaks in the lower half and keeps one
-// sign.
+// 0.58 of the chord, behind the control points; with the legs on the bound
+// line the foot strip sits in the near field of its neighbours' legs and the
+// solve often ends on a reversed-flow branch there): from the coupled
+// solve's first guess and one sweep the 124 equations converge; the
+// circulation of each sail is small at the head, peaks in the lower half and
+// keeps one sign.
 TEST(StripFlowSolve, TwoSailsWithTheBuiltInPolarsConverge) {
-  auto s = std::make_unique<Sails>();
-  s->main.beta = 16.0 * kDegToRad;
-  s->jib.beta = 12.0 * kDegToRad;
-  s->jib.x0 = -3.2;
-  s->jib.y0 = -1.5;
-  s->jib.luff = 9.5;
-  s->jib.root_chord = 4.0;
-  s->main.leg_fraction = s->jib.leg_fraction = 0.58;
-  s->main.image_z0 = -0.5;  // boom above the deck
-  s->jib.image_z0 = -0.2;
-  s->build();
-  s->foot.main_foot_vortex_factor = 0.8;
-  s->foot.jib_foot_vortex_factor = 0.95;
-  Fixture fx(std::move(s));
+  Fixture fx(elliptic_test_sails::first_solve_sails());
   const StripFlowModel model = fx.model();
-  const SailStripCoefs& c = fx.sails->coefs;
-  WorkInducedVelocity induced;
-  for (int i = 1; i <= 31; ++i) {
-    induced.wi_main(i) = 0.4 * c.main_onset_w(i);
-    induced.wi_jib(i) = 2.0 * c.jib_onset_w(i) - 0.3 * fx.sails->jib.speed;
-    induced.ui_main(i) = 0.05 * c.main_onset_w(i);
-    induced.ui_jib(i) = 0.15 * fx.sails->jib.speed;
-  }
+  WorkInducedVelocity induced = elliptic_test_sails::first_guess(*fx.sails);
   FlowState state;
   StripFlow flow;
   sweep_strip_flow(model, induced, state, flow);
