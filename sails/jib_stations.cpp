@@ -242,18 +242,8 @@ void set_cut_and_head_camber(const SailSetup& s, SailGeometry& g) {
   auto& cam = g.camber.jib_strip_camber;
   const int clew = g.rig.jib_clew_station;
   const double gamma = cam[clew];
-  const bool parabolic = s.rig.jib_profile != 1;
   for (int i = clew + 1; i <= kSailStrips; ++i) {
-    const double rho = std::min(g.coefs.jib_chord[i] / g.coefs.jib_chord[clew], 1.0);
-    const double A = (1.4972 - 0.41762 * rho) * rho - 0.07958;
-    const double B = (0.248812 * rho + 0.792803) * rho - 0.0394622;
-    const double C = (1.00053 * rho - 0.000705222) * rho;
-    double fit = C;
-    if (!parabolic) {
-      const double fits[7] = {A, (2.0 * A + B) / 3.0, (A + 2.0 * B) / 3.0, B, (2.0 * B + C) / 3.0, (B + 2.0 * C) / 3.0, C};
-      fit = fits[std::max(i, 25) - 25];
-    }
-    cam[i] = std::clamp(fit * gamma, 0.0, parabolic ? 0.36 : 0.18);
+    cam[i] = jib_cut_station_camber(s.rig.jib_profile, i, g.coefs.jib_chord[i] / g.coefs.jib_chord[clew], gamma);
   }
   if (s.rig.CAMDIS != 4) {
     cam[2] = cam[3] - cam[4] / 3.0;
@@ -348,6 +338,20 @@ void set_foot_seal(SailGeometry& g) {
 }
 
 }  // namespace
+
+double jib_cut_station_camber(int jib_profile, int i, double chord_ratio, double gamma) {
+  const double rho = std::min(chord_ratio, 1.0);
+  const double A = (1.4972 - 0.41762 * rho) * rho - 0.07958;
+  const double B = (0.248812 * rho + 0.792803) * rho - 0.0394622;
+  const double C = (1.00053 * rho - 0.000705222) * rho;
+  const bool parabolic = jib_profile != 1;
+  double fit = C;
+  if (!parabolic) {
+    const double fits[7] = {A, (2.0 * A + B) / 3.0, (A + 2.0 * B) / 3.0, B, (2.0 * B + C) / 3.0, (B + 2.0 * C) / 3.0, C};
+    fit = fits[std::max(i, 25) - 25];
+  }
+  return std::clamp(fit * gamma, 0.0, parabolic ? 0.36 : 0.18);
+}
 
 double jib_cut_camber_line(int jib_profile, int st, double t) {
   if (jib_profile != 1 || st >= 31) return 4.0 * t * (1.0 - t);

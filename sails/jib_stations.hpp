@@ -81,6 +81,13 @@ SearchStatus find_jib_leech_point(const RigGeometry& rig, const RigTrimState& rt
 // plane.  Returns the chord fraction t of the cut.
 double eval_jib_camber_point(const RigGeometry& rig, SailTrimGeometry& trim, int st, double zl, double xl);
 
+// Camber ratio of station i cut by the foot, from its chord over the clew
+// station's (at most 1) and the clew station's camber ratio gamma: fits A
+// (stations up to 25), B (28) and C (31 and every parabolic headsail),
+// blended in thirds between; never below 0, capped at 0.18 (NACA-type) or
+// 0.36 (parabolic).
+double jib_cut_station_camber(int jib_profile, int i, double chord_ratio, double gamma);
+
 // Camber line of the foot cut at chord fraction t for station st.
 double jib_cut_camber_line(int jib_profile, int st, double t);
 

@@ -392,6 +392,25 @@ TEST(SailStations, HeadsailCamberCapsAndHeadSmoothing) {
   }
 }
 
+// Camber of the cut stations: at the clew station's own chord every fit
+// gives about the clew station's camber; a vanishing chord gives none (the
+// first fit would be negative there); the caps hold.
+TEST(SailStations, CutStationCamberFits) {
+  const double gamma = 0.1;
+  for (int profile : {1, 2}) {
+    for (int i : {20, 25, 26, 27, 28, 29, 30, 31}) {
+      SCOPED_TRACE(std::to_string(profile) + " station " + std::to_string(i));
+      EXPECT_NEAR(jib_cut_station_camber(profile, i, 1.0, gamma), gamma, 0.003 * gamma);
+      EXPECT_EQ(jib_cut_station_camber(profile, i, 1.7, gamma), jib_cut_station_camber(profile, i, 1.0, gamma));
+      EXPECT_GE(jib_cut_station_camber(profile, i, 0.01, gamma), 0.0);
+      EXPECT_LT(jib_cut_station_camber(profile, i, 0.5, gamma), gamma);
+    }
+  }
+  EXPECT_EQ(jib_cut_station_camber(1, 20, 0.01, gamma), 0.0);  // A(0.01) < 0
+  EXPECT_EQ(jib_cut_station_camber(1, 28, 1.0, 0.5), 0.18);
+  EXPECT_EQ(jib_cut_station_camber(2, 28, 1.0, 0.5), 0.36);
+}
+
 // Cut camber lines: each NACA line is 0 at the luff and peaks close to 1
 // (0.994 near t = 0.32 for stations 1..25, moving aft for 26..30); the
 // parabola serves station 31 and every parabolic headsail.
