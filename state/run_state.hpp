@@ -56,6 +56,7 @@
 #include "state/sail_foot_vortex.hpp"
 #include "state/sail_forces.hpp"
 #include "state/sail_stations.hpp"
+#include "state/sail_strip_forces.hpp"
 #include "state/sail_strip_camber.hpp"
 #include "state/sail_strip_coefs.hpp"
 #include "state/sail_trim_geometry.hpp"
@@ -140,6 +141,7 @@ struct WorkingData {
   StripFlow strip_flow;
   FlowState flow;
   SailForces sail_forces;
+  SailStripForces sail_strip_forces;
   // The per-evaluation parts of set-up blocks, named as their set-up parts.
   KeelState keel;
   RudderState rudder;
