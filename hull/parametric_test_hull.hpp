@@ -12,10 +12,12 @@
 //    coefficient and the centre of buoyancy (closed form:
 //    integral of (1 - u^2)^s over 0..1 = sqrt(pi) Gamma(s + 1) / (2 Gamma(s + 3/2)),
 //    its first moment 1 / (2 (s + 1)));
-//  - waterline breadth b = B sqrt(f), draught t = T sqrt(f), so every section
-//    has the midship coefficient Cm = Ax / (B T): below the waterline the
-//    half-breadth is (b/2)(1 - (z/t)^p) at depth z, p = Cm / (1 - Cm); the
-//    ends get a straight raked stem and a finite entrance angle;
+//  - waterline breadth b = B f^e and draught t = T f^(1 - e), so every
+//    section has the midship coefficient Cm = Ax / (B T): below the waterline
+//    the half-breadth is (b/2)(1 - (z/t)^p) at depth z, p = Cm / (1 - Cm).
+//    Forward e = 1/2 (a straight raked stem and a finite entrance angle); aft
+//    e is chosen so that the centre of flotation lies 1 % of lwl aft of the
+//    centre of buoyancy, as on yachts of the series (wide, shallow runs);
 //  - topsides straight from the waterline to the sheer, a constant height F
 //    above the water, at the deck half-breadth D(xi) (an ellipse forward of
 //    xi = 0.45, widest there at 0.52 B, narrowing to 0.7 of that at the
@@ -69,11 +71,13 @@ struct ParametricHull {
   double s_aft = 0.0;
   double s_fwd = 0.0;
   double freeboard = 0.0;
+  double breadth_share_aft = 0.5;
 
   static constexpr double kXiMax = 0.5;       // largest section
   static constexpr double kXiTransom = -0.07;
   static constexpr double kXiStem = 1.07;
   static constexpr double kXiDeck = 0.45;     // widest deck
+  static constexpr double kLcfAftOfLcb = -1.0;  // centre of flotation, per cent of lwl from the centre of buoyancy
 
   ParametricHull(const HullRatios& r, double length) : lwl(length) {
     beam = lwl / r.l_over_b;
@@ -84,6 +88,7 @@ struct ParametricHull {
     p = cm / (1.0 - cm);
     freeboard = 0.09 * lwl;
     fit_exponents(r.cp, 0.5 + r.lcb_pct / 100.0);
+    fit_flotation(0.5 + (r.lcb_pct + kLcfAftOfLcb) / 100.0);
   }
 
   // Prismatic coefficient and centre of buoyancy (fraction of lwl from the
@@ -126,8 +131,36 @@ struct ParametricHull {
     const double u = xi < kXiMax ? (kXiMax - xi) / kXiMax : (xi - kXiMax) / (1.0 - kXiMax);
     return std::pow(1.0 - u * u, xi < kXiMax ? s_aft : s_fwd);
   }
-  double half_breadth_wl(double xi) const { return 0.5 * beam * std::sqrt(area_shape(xi)); }
-  double draught(double xi) const { return draft * std::sqrt(area_shape(xi)); }
+  // Share of the section-area shape that goes into the breadth: 1/2 forward
+  // of the largest section, breadth_share_aft behind it.
+  double breadth_share(double xi) const { return xi < kXiMax ? breadth_share_aft : 0.5; }
+  double half_breadth_wl(double xi) const { return 0.5 * beam * std::pow(area_shape(xi), breadth_share(xi)); }
+  double draught(double xi) const { return draft * std::pow(area_shape(xi), 1.0 - breadth_share(xi)); }
+
+  // Centre of flotation, fraction of lwl from the aft end (Simpson's rule).
+  double flotation_centre() const {
+    const int n = 4000;
+    double a = 0.0, m = 0.0;
+    for (int i = 0; i <= n; ++i) {
+      const double xi = static_cast<double>(i) / n;
+      const double w = (i == 0 || i == n) ? 1.0 : (i % 2 ? 4.0 : 2.0);
+      const double b = half_breadth_wl(xi);
+      a += w * b;
+      m += w * b * xi;
+    }
+    return m / a;
+  }
+
+  // The breadth share aft that puts the centre of flotation at lcf (a wider,
+  // shallower run moves it aft).
+  void fit_flotation(double lcf_target) {
+    double lo = 0.05, hi = 0.95;
+    for (int i = 0; i < 60; ++i) {
+      breadth_share_aft = 0.5 * (lo + hi);
+      (flotation_centre() < lcf_target ? lo : hi) = breadth_share_aft;
+    }
+    breadth_share_aft = 0.5 * (lo + hi);
+  }
   double deck_half_breadth(double xi) const {
     const double d = 0.52 * beam;
     if (xi >= kXiDeck) {

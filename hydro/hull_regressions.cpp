@@ -101,6 +101,13 @@ double compute_dynamic_pitch_angle(const HeeledHull& hh, const HullLayers& layer
                                   [&regressors](int b) { return eval_pitch_band(b, regressors); });
 }
 
+double dynamic_pitch_in_force_evaluation(const HeeledHull& hh, const HullLayers& layers, const PitchBalance& balance,
+                                         const KeelState& keel, const BoatAttitude& att, const BoatState& state,
+                                         PitchRegressors& regressors) {
+  if (state.froude_number <= 0.1) return 0.0;
+  return compute_dynamic_pitch_angle(hh, layers, balance, keel, att, state, regressors);
+}
+
 void fill_resist_terms(const HeeledHull& hh, const HullLayers& layers, const PitchBalance& balance, double pitch,
                        ResistanceRegressors& regressors) {
   auto& t = regressors.resist_terms;

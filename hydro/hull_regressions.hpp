@@ -18,8 +18,8 @@
 // factor 1 + transom_length / lwl_heeled, first) and returns the dynamic
 // pitch angle [rad] from the bands around froude_number (see froude_bands.hpp;
 // no guard); above Fn 0.80 the angle continues the last band interval's slope,
-// (20 Fn - 16)(B15 - B14) + B15.  The force assembly calls it only above
-// Fn 0.1 and uses 0 below.
+// (20 Fn - 16)(B15 - B14) + B15.  A force evaluation runs it only above
+// Fn 0.1 and uses 0 below (dynamic_pitch_in_force_evaluation).
 //
 // compute_residuary_resistance: fills resist_terms with `pitch`, the dynamic
 // pitch angle the assembly uses (entry 33), and returns the residuary
@@ -55,6 +55,13 @@ double compute_dynamic_pitch_angle(const HeeledHull& hh, const HullLayers& layer
 double compute_residuary_resistance(const HeeledHull& hh, const HullLayers& layers, const PitchBalance& balance,
                                     const KeelState& keel, const BoatState& state, double pitch,
                                     ResistanceRegressors& regressors);
+
+// The dynamic pitch angle a force evaluation uses: the regression above
+// Fn 0.1, 0 at and below it (the regression is then not run and the
+// regressors keep their previous values).
+double dynamic_pitch_in_force_evaluation(const HeeledHull& hh, const HullLayers& layers, const PitchBalance& balance,
+                                         const KeelState& keel, const BoatAttitude& att, const BoatState& state,
+                                         PitchRegressors& regressors);
 
 // Band b = 1..15.
 double eval_pitch_band(int b, PitchRegressors& regressors);
