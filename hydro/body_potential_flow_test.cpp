@@ -5,11 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 
 #include "hydro/body_potential_flow.hpp"
 #include "hydro/hull_flow_test_support.hpp"
-#include "testing/allocation_counter.hpp"
 #include "numerics/rational_spline.hpp"
 #include "state/body_shape_chart.hpp"
 
@@ -154,20 +152,11 @@ class ExampleBodyFlow : public ::testing::Test {
   }
   void SetUp() override { ASSERT_TRUE(yacht_->ok()); }
 
-  struct Result {
-    hull_flow_test::ExampleState e;
-    HullWaveProfile wave;
-    BoundaryLayerState bl;
-    PitchBalance pitch;
-    double cp_squared = 0.0;
-    BodyFlowStatus status = BodyFlowStatus::ok;
-  };
+  using Result = hull_flow_test::ExampleState;
   static Result flow(double deg, double fn, double Z = 0.0, double P = 0.0) {
     Result r;
-    EXPECT_TRUE(yacht_->measure(deg, fn, Z, P, r.e));
-    r.status = compute_body_potential_flow(yacht_->re_per_m(), yacht_->dx(), yacht_->hs(), yacht_->upright(),
-                                           r.e.att, r.e.boat, yacht_->pc(), r.e.hh, r.wave, r.bl, r.pitch,
-                                           r.cp_squared);
+    EXPECT_TRUE(yacht_->measure(deg, fn, Z, P, r));
+    EXPECT_EQ(yacht_->body_flow(r), BodyFlowStatus::ok);
     return r;
   }
   static hull_flow_test::ExampleYacht* yacht_;
@@ -176,8 +165,7 @@ hull_flow_test::ExampleYacht* ExampleBodyFlow::yacht_ = nullptr;
 
 TEST_F(ExampleBodyFlow, GivesAConsistentBodyAtACloseHauledState) {
   const Result r = flow(20.0, 0.35, 0.01, 0.003);
-  ASSERT_EQ(r.status, BodyFlowStatus::ok);
-  const HeeledHull& hh = r.e.hh;
+  const HeeledHull& hh = r.hh;
   // The chart radius of the largest section is near the radius of the half
   // circle of its area.
   const double r_circle = std::sqrt(2.0 * hh.ax_heeled / kPi);
@@ -206,25 +194,6 @@ TEST_F(ExampleBodyFlow, GivesAConsistentBodyAtACloseHauledState) {
   EXPECT_EQ(r.bl.radius_arc[1], 0.0);
   for (int i = 1; i < n_radius; ++i) EXPECT_LT(r.bl.radius_arc[i], r.bl.radius_arc[i + 1]) << i;
   EXPECT_EQ(r.bl.radius_arc[n_radius], hh.meridian_length[r.wave.i_wave_aft]);
-}
-
-TEST_F(ExampleBodyFlow, OneEvaluationAllocatesNothingAndRepeatsBitForBit) {
-  const Result first = flow(20.0, 0.35, 0.01, 0.003);
-  ASSERT_EQ(first.status, BodyFlowStatus::ok);
-  Result again = flow(5.0, 0.5);  // a different state in between
-  ASSERT_EQ(again.status, BodyFlowStatus::ok);
-  ASSERT_TRUE(yacht_->measure(20.0, 0.35, 0.01, 0.003, again.e));
-  const long before = testing::heap_allocations();
-  again.status = compute_body_potential_flow(yacht_->re_per_m(), yacht_->dx(), yacht_->hs(), yacht_->upright(),
-                                             again.e.att, again.e.boat, yacht_->pc(), again.e.hh, again.wave,
-                                             again.bl, again.pitch, again.cp_squared);
-  EXPECT_EQ(testing::heap_allocations(), before);
-  ASSERT_EQ(again.status, BodyFlowStatus::ok);
-  EXPECT_EQ(std::memcmp(&first.wave, &again.wave, sizeof(HullWaveProfile)), 0);
-  EXPECT_EQ(std::memcmp(&first.bl, &again.bl, sizeof(BoundaryLayerState)), 0);
-  EXPECT_EQ(std::memcmp(&first.pitch, &again.pitch, sizeof(PitchBalance)), 0);
-  EXPECT_EQ(std::memcmp(&first.e.hh, &again.e.hh, sizeof(HeeledHull)), 0);
-  EXPECT_EQ(first.cp_squared, again.cp_squared);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 
 #include "hull/heeled_hydrostatics.hpp"
 #include "hull/immersed_section_oracle.hpp"
+#include "hydro/body_potential_flow.hpp"
+#include "hydro/boundary_layer_march.hpp"
 
 namespace brevanto::hull_flow_test {
 
@@ -108,6 +110,12 @@ struct ExampleState {
   KeelState keel;
   KeelHullGeometry geom;
   double hull_depth = 0.0;
+  // Body flow and boundary layer.
+  WindState wind;
+  HullWaveProfile wave;
+  BoundaryLayerState bl;
+  PitchBalance pitch;
+  double cp_squared = 0.0;
 };
 
 class ExampleYacht {
@@ -119,6 +127,8 @@ class ExampleYacht {
     b.constants.rho_water = ((5.097018e-05 * t - 0.007119095) * t - 0.04255668) * t + 1027.957;
     b.constants.nu_water = 1.0 / (((95.922848 - 0.094466647 * t) * t + 18224.219) * t + 546920.72);
     re_per_m_ = 3.0 / b.constants.nu_water;  // starting speed 3 m/s
+    setup_bl_.ln_sqrt50 = 0.5 * std::log(50.0);  // smooth hull, as the example case
+    setup_bl_.ln14 = 4.595068832329332 - setup_bl_.ln_sqrt50;
   }
   bool ok() const { return hull_.ok; }
   const HullSections& hs() const { return hull_.b->sections; }
@@ -143,9 +153,28 @@ class ExampleYacht {
     return true;
   }
 
+  // The hull's flow at a measured state as the force assembly runs it: the
+  // body flow, then, with the flat-water turbulence level and the form
+  // factor of the largest section, the boundary layer.
+  BodyFlowStatus body_flow(ExampleState& e) const {
+    return compute_body_potential_flow(re_per_m_, dx(), hs(), upright(), e.att, e.boat, pc(), e.hh, e.wave, e.bl,
+                                       e.pitch, e.cp_squared);
+  }
+  MarchStatus boundary_layer(ExampleState& e, BulirschStoerState& steps) const {
+    const double V = e.boat.V_boat;
+    const double k1 = 48.0 * pc().pi * V / (1e6 * pc().nu_water);
+    const double k2 = 3.6 * pc().pi * V / (1e6 * pc().nu_water);
+    e.wind.turbulence =
+        100.0 * std::sqrt(5.8053e-05 * std::fabs(std::pow(k1, -2.0 / 3.0) - std::pow(k2, -2.0 / 3.0))) /
+        std::max(V, 1.0);
+    e.boat.hull_form_factor = 1.0 + 7.0 * std::pow(e.hh.max_section_radius / e.hh.run_length, 3);
+    return march_boundary_layer(dx(), hs(), upright(), e.wave, setup_bl_, pc(), e.wind, e.boat, e.hh, e.bl, steps);
+  }
+
  private:
   immersed_test::ExampleHull hull_;
   double re_per_m_ = 0.0;
+  BoundaryLayer setup_bl_;
 };
 
 }  // namespace brevanto::hull_flow_test
