@@ -579,7 +579,13 @@ double eval_transition_criterion(double tu, double lambda, double roughness_19, 
 }
 
 double eval_turbulent_friction(double re, double u_over_nu, double k, double s, const BoundaryLayer& setup) {
-  double cf0 = re <= 3255.8 ? 0.024 * std::pow(re, -0.25) : 2.0 / std::pow(2.60524 * std::log(re) + 4.01816, 2);
+  double cf0 = 0.0;
+  if (re <= 3255.8) {
+    cf0 = 0.024 / std::sqrt(std::sqrt(re));
+  } else {
+    const double a = 2.60524 * std::log(re) + 4.01816;
+    cf0 = 2.0 / (a * a);
+  }
   const double re_k = u_over_nu * k * std::sqrt(cf0);
   if (re_k > 7.071) {
     // Rough wall, only above the roughness Reynolds number where it can act
