@@ -1,5 +1,9 @@
 #include "sails/rig_clearance.hpp"
 
+#include "sails/jib_stations.hpp"
+#include "sails/station_kernels.hpp"
+#include "state/section_shape_tables.hpp"
+
 namespace brevanto {
 
 namespace {
@@ -45,6 +49,48 @@ bool check_shroud_clearance(const ShroudLine& shroud, const RigGeometry& rig, co
   const double yf = t * (trim.jib_clew_b + trim.jib_camber_scale * rig_trim.jib_clew_normal_y *
                                                foot_camber_quartic(rig_trim.jib_clew_station, rig.jib_profile, t));
   return yf <= ys;
+}
+
+bool check_spreader_clearance(const SailSetup& setup, const JibStripState& jib, const RigTrimState& rig_trim,
+                              SailTrimGeometry& trim) {
+  const RigGeometry& rig = setup.rig;
+  const MastData& mast = setup.mast;
+  const bool naca = rig.jib_profile == 1;
+  const auto& table_t = naca ? kSectionShapeTables.shape_stations : kSectionShapeTables.shape_stations_p;
+  const auto& table_y = naca ? kSectionShapeTables.camber_profile : kSectionShapeTables.camber_parabola;
+  const double s = rig.forestay_slope;
+  for (int i = 1; i <= mast.spreader_station; ++i) {
+    const Vec3 luff{setup.stations.jib_luff_x[i], 0.0, setup.stations.jib_z[i]};
+    const Vec3 w{jib.jib_wind_dir.x[i], jib.jib_wind_dir.y[i], jib.jib_wind_dir.z[i]};
+    const Vec3 n{w.y * w.y - (s * w.x - w.z) * w.z, -(s * w.z + w.x) * w.y, s * w.y * w.y + (s * w.x - w.z) * w.x};
+    trim.jib_station_plane[1] = n.x;
+    trim.jib_station_plane[2] = n.y;
+    trim.jib_station_plane[3] = n.z;
+    double z = 0.0, forestay_x = 0.0;
+    if (find_jib_leech_point(rig, rig_trim, trim, luff.z, luff.x, 1e-5, setup.constants.eps, z, forestay_x) !=
+        SearchStatus::ok) {
+      return false;
+    }
+    if (z < rig.lp_luff_z) return false;  // this and every lower station is cut by the foot
+    const Vec3 leech{trim.jib_leech_point[1], trim.jib_leech_point[2], trim.jib_leech_point[3]};
+    if (leech.x < mast.spreader_tip_x) continue;
+    // Camber line from the leech forward, to where it passes the tip.
+    const Vec3 d = leech - luff;
+    const Vec3 nd = cross(n, d);
+    const Vec3 m = (trim.jib_camber_scale / norm(nd)) * nd;
+    Vec3 aft = leech;
+    for (int k = 20; k >= 1; --k) {
+      const Vec3 p = luff + table_t[k] * d + table_y[k] * m;
+      if (p.x < mast.spreader_clear_x) {
+        const double f = (mast.spreader_clear_x - p.x) / (aft.x - p.x);
+        const double y = p.y + f * (aft.y - p.y), zc = p.z + f * (aft.z - p.z);
+        if (y - mast.spreader_tip_y <= kSpreaderClearance && zc <= mast.spreader_height) return true;
+        break;
+      }
+      aft = p;
+    }
+  }
+  return false;
 }
 
 }  // namespace brevanto

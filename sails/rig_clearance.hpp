@@ -23,8 +23,28 @@
 // Run only when shroud_enable > 0.
 //
 // foot_camber_quartic(clew_station, jib_profile, t) = P(t).
+//
+// check_spreader_clearance: the spreader tip stands at x = spreader_tip_x
+// aft of the mast centre, y = spreader_tip_y out, z = spreader_height.  For
+// the headsail stations from the head down to spreader_station: the station
+// plane of the headsail builder (through the luff point, containing the
+// apparent wind and the normal to wind and forestay; left in
+// trim.jib_station_plane) and the leech point in it by the headsail's leech
+// search (tolerance 1e-5; left in trim.jib_leech_point).  The check ends
+// without a clash when a leech search fails or a leech lies below the LP
+// height (the stations cut by the foot are never tested).  A station whose
+// leech lies forward of the spreader tip is skipped.  Otherwise its camber
+// line (the section table of the headsail's profile, depth
+// trim.jib_camber_scale, normal to the chord in the station plane) is
+// followed from the leech forward to where it passes spreader_clear_x (the
+// tip less half the mast diameter there); a section that never does is
+// skipped.  A clash is a section that there, at or below the spreaders,
+// lies no more than 1 cm outside the tip (y - spreader_tip_y <= 0.01).
+// Run only when spreader_station > 0.
 #pragma once
 
+#include "sails/sail_geometry_blocks.hpp"
+#include "state/jib_strip_state.hpp"
 #include "state/rig_geometry.hpp"
 #include "state/rig_trim_state.hpp"
 #include "state/sail_trim_geometry.hpp"
@@ -36,5 +56,11 @@ bool check_shroud_clearance(const ShroudLine& shroud, const RigGeometry& rig, co
                             const RigTrimState& rig_trim);
 
 double foot_camber_quartic(int clew_station, int jib_profile, double t);
+
+// How far outside the spreader tip a headsail section must pass, m.
+inline constexpr double kSpreaderClearance = 0.01;
+
+bool check_spreader_clearance(const SailSetup& setup, const JibStripState& jib, const RigTrimState& rig_trim,
+                              SailTrimGeometry& trim);
 
 }  // namespace brevanto
