@@ -4,6 +4,9 @@
 
 #include "numerics/rational_spline.hpp"
 #include "sails/induced_velocities.hpp"
+#include "sails/influence_matrices.hpp"
+#include "sails/jib_stations.hpp"
+#include "sails/main_stations.hpp"
 #include "sails/polar_lookup.hpp"
 #include "sails/sail_strip_sections.hpp"
 #include "sails/strip_flow_kernel.hpp"
@@ -348,6 +351,19 @@ void rig_totals(const ForcePass& p, const SailsTotal& sails, const RigWindage& r
 }
 
 }  // namespace
+
+SailForceStatus compute_sail_forces(const SetupData& setup, WorkingData& work, FlowControl& control) {
+  const SailSetup sail_setup = sail_setup_of(setup);
+  SailGeometry g = sail_geometry_of(work);
+  build_main_stations(kForcePassChordFraction, sail_setup, work.attitude, g);
+  if (build_jib_stations(kForcePassChordFraction, sail_setup, work.attitude, g) != JibStationStatus::ok) {
+    return SailForceStatus::sail_not_built;
+  }
+  control.strip_count = work.rig.jib_clew_station;
+  build_influence_matrices(work.vortex_geometry, work.influence_matrices);
+  compute_sail_strip_forces(setup, work);
+  return SailForceStatus::ok;
+}
 
 void compute_sail_strip_forces(const SetupData& setup, WorkingData& work) {
   ForcePass p{setup, work, {setup.polar_a, setup.polar_a_coef, setup.polar_b, setup.polar_c, setup.polar_d}};

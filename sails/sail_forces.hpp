@@ -3,6 +3,14 @@
 // between them, the foot end plates, and the windage of mast, rigging and
 // topsides.
 //
+// compute_sail_forces(setup, work, control): builds both sails at the
+// sailing state in work (stations with the trailing legs at 0.33 of the
+// chord, sails/main_stations.hpp and sails/jib_stations.hpp), sets the
+// headsail strip count of control to the clew station, builds the influence
+// matrices and runs the force pass below.  Status sail_not_built when the
+// headsail cannot be built at this state (no leech at its head station):
+// the forces are then not computed and the state counts as failed.
+//
 // compute_sail_strip_forces(setup, work): the force pass on the sails as
 // last built (stations, vortex lines and influence matrices of the current
 // state), in these phases:
@@ -70,6 +78,17 @@ namespace brevanto {
 
 struct SetupData;
 struct WorkingData;
+struct FlowControl;
+
+enum class [[nodiscard]] SailForceStatus : int {
+  ok = 0,
+  sail_not_built = 1,
+};
+
+// Chord fraction of the trailing legs' sail ends in the force pass.
+inline constexpr double kForcePassChordFraction = 0.33;
+
+SailForceStatus compute_sail_forces(const SetupData& setup, WorkingData& work, FlowControl& control);
 
 void compute_sail_strip_forces(const SetupData& setup, WorkingData& work);
 
