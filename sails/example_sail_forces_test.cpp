@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "numerics/rational_spline.hpp"
 #include "sails/example_sail_state_for_tests.hpp"
 #include "sails/sail_forces.hpp"
+#include "testing/allocation_counter.hpp"
 
 namespace brevanto {
 namespace {
@@ -104,6 +106,26 @@ TEST(ExampleSailForces, CloseHauledCoefficientsDriveAndSquareLawOfTheWind) {
   }
   std::printf("AWA %.2f deg, CL %.4f, CD %.4f, drive %.1f N, side %.1f N, heeling moment %.1f N m\n", base.awa_deg,
               base.cl, base.cd, -base.forces.Fx_aero, base.forces.FS_aero, base.forces.aero_heeling_moment);
+}
+
+// One evaluation (both sails built, matrices, force pass) allocates nothing,
+// and a second evaluation of the same state repeats every force bit for bit.
+TEST(ExampleSailForces, OneEvaluationAllocatesNothingAndRepeats) {
+  bool done = false;
+  const bool ran = testing::at_example_first_evaluation([&](RunState& s) {
+    ASSERT_TRUE(testing::solve_example_sails_alone(s));
+    const long before = testing::heap_allocations();
+    ASSERT_EQ(compute_sail_forces(s.setup, s.work, s.progress.flow_control), SailForceStatus::ok);
+    EXPECT_EQ(testing::heap_allocations(), before);
+    const SailForces first = s.work.sail_forces;
+    const StripFlow flow = s.work.strip_flow;
+    ASSERT_EQ(compute_sail_forces(s.setup, s.work, s.progress.flow_control), SailForceStatus::ok);
+    EXPECT_EQ(std::memcmp(&first, &s.work.sail_forces, sizeof first), 0);
+    EXPECT_EQ(std::memcmp(&flow, &s.work.strip_flow, sizeof flow), 0);
+    EXPECT_EQ(s.progress.flow_control.strip_count, s.work.rig.jib_clew_station);
+    done = true;
+  });
+  EXPECT_TRUE(ran && done);
 }
 
 }  // namespace
