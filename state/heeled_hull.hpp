@@ -7,7 +7,8 @@
 // Attitude part, written by compute_heeled_hydrostatics for the heel, sinkage
 // and trim evaluated last (transom_immersion by compute_transom_immersion,
 // wave_volume by the heeled layers, bow_radius_slope by the equivalent-body
-// flow, q_water by the force assembly).
+// flow, q_water by the force assembly, the hull forces by the keel and rudder
+// force models).
 // Frame of the processed hull: x forward from the largest upright section,
 // y half-breadth positive to lee, z depth positive down.  Lengths in m, areas
 // in m^2, volumes in m^3.
@@ -37,6 +38,11 @@ struct HeeledHull {
   double volume_heeled = 0.0;  // immersed canoe-body volume
   double run_slenderness = 0.0;  // run_length / cbrt(run_volume)
   double entrance_volume = 0.0;  // volume_heeled - run_volume
+  // Hull forces of the keel model (carried-over keel lift, dynamic lift and
+  // viscous drag); the centreline rudder adds its carry-over side force.
+  double hull_drag = 0.0;         // N, along the hull's centreline
+  double hull_side_force = 0.0;   // N
+  double hull_heel_moment = 0.0;  // N m
   RangeArray<double, 0, 52> station_beam{};   // waterline breadth of each station
   RangeArray<double, 0, 52> station_girth{};  // wetted girth of each station
   RangeArray<double, 0, 52> station_area{};   // immersed area of each station

@@ -29,12 +29,14 @@
 #include "state/hull_layers.hpp"
 #include "state/hull_offsets.hpp"
 #include "state/hull_sections.hpp"
+#include "state/hydro_forces.hpp"
 #include "state/influence_matrices.hpp"
 #include "state/initial_circulation.hpp"
 #include "state/jib_strip_state.hpp"
 #include "state/jib_shape_constants.hpp"
 #include "state/jib_shape_state.hpp"
 #include "state/keel_data.hpp"
+#include "state/keel_downwash.hpp"
 #include "state/keel_hull_geometry.hpp"
 #include "state/keel_state.hpp"
 #include "state/keel_strip_factors.hpp"
@@ -120,6 +122,8 @@ struct WorkingData {
   HullLayers hull_layers;
   KeelHullGeometry keel_hull;
   KeelStripFactors keel_strip_factors;
+  KeelDownwash keel_downwash;
+  HydroForces hydro_forces;
   TwinRudder twin_rudder;
   PitchBalance pitch;
   PitchRegressors pitch_regressors;
