@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "hydro/body_potential_flow.hpp"
-#include "hydro/hull_flow_test_support.hpp"
+#include "hydro/hull_flow_test_fixture.hpp"
 #include "numerics/rational_spline.hpp"
 #include "state/body_shape_chart.hpp"
 
@@ -143,15 +143,8 @@ TEST(BodyChartRadius, ReadsTheChartAtItsNodesAndJoinsItsRadiusLaw) {
 }
 
 // The body flow of the example yacht, measured heeled, sunk and trimmed.
-class ExampleBodyFlow : public ::testing::Test {
+class ExampleBodyFlow : public hull_flow_test::ExampleYachtTest {
  protected:
-  static void SetUpTestSuite() { yacht_ = new hull_flow_test::ExampleYacht(); }
-  static void TearDownTestSuite() {
-    delete yacht_;
-    yacht_ = nullptr;
-  }
-  void SetUp() override { ASSERT_TRUE(yacht_->ok()); }
-
   using Result = hull_flow_test::ExampleState;
   static Result flow(double deg, double fn, double Z = 0.0, double P = 0.0) {
     Result r;
@@ -159,9 +152,7 @@ class ExampleBodyFlow : public ::testing::Test {
     EXPECT_EQ(yacht_->body_flow(r), BodyFlowStatus::ok);
     return r;
   }
-  static hull_flow_test::ExampleYacht* yacht_;
 };
-hull_flow_test::ExampleYacht* ExampleBodyFlow::yacht_ = nullptr;
 
 TEST_F(ExampleBodyFlow, GivesAConsistentBodyAtACloseHauledState) {
   const Result r = flow(20.0, 0.35, 0.01, 0.003);

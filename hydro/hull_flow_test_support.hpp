@@ -61,6 +61,18 @@ inline void fill_hull(const HullShape& shape, AnalyticHull& h) {
   }
 }
 
+// The hull of a shape with the upright waterline length, breadth and draft
+// the wave profile reads.
+inline AnalyticHull make_hull(const HullShape& shape, double lwl, double bwl, double tc) {
+  AnalyticHull h;
+  fill_hull(shape, h);
+  h.up.lwl = lwl;
+  h.up.bwl = bwl;
+  h.up.tc = tc;
+  h.up.half_bwl = 0.5 * bwl;
+  return h;
+}
+
 // Wigley-type hull of length L, beam B, draft T: y = (B/2)(1 - (2x/L)^2)(1 -
 // (z/T)^2) below the waterline, wall-sided above it up to freeboard D;
 // stations 0..last evenly from -L/2 to L/2.
@@ -79,13 +91,7 @@ inline AnalyticHull wigley_hull(int last = 20) {
   s.below = [](double x, double z) { return 0.5 * kB * wigley_breadth_factor(x) * (1.0 - (z / kT) * (z / kT)); };
   s.deck_y = [](double x) { return 0.5 * kB * wigley_breadth_factor(x); };
   s.freeboard = kD;
-  AnalyticHull h;
-  fill_hull(s, h);
-  h.up.lwl = kL;
-  h.up.bwl = kB;
-  h.up.tc = kT;
-  h.up.half_bwl = 0.5 * kB;
-  return h;
+  return make_hull(s, kL, kB, kT);
 }
 
 // Heeled-hull values of a hull whose waterline ends and largest section are

@@ -7,23 +7,13 @@
 #include <cmath>
 #include <cstring>
 
-#include "hydro/hull_flow_test_support.hpp"
+#include "hydro/hull_flow_test_fixture.hpp"
 #include "testing/allocation_counter.hpp"
 
 namespace brevanto {
 namespace {
 
-class ExampleHullFlow : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { yacht_ = new hull_flow_test::ExampleYacht(); }
-  static void TearDownTestSuite() {
-    delete yacht_;
-    yacht_ = nullptr;
-  }
-  void SetUp() override { ASSERT_TRUE(yacht_->ok()); }
-  static hull_flow_test::ExampleYacht* yacht_;
-};
-hull_flow_test::ExampleYacht* ExampleHullFlow::yacht_ = nullptr;
+using ExampleHullFlow = hull_flow_test::ExampleYachtTest;
 
 // Froude number 0.1 to 0.6 in steps of 0.025 at heel 0 to 30 degrees: every
 // evaluation succeeds (with the floating-point traps armed), the wetted

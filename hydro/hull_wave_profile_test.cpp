@@ -156,12 +156,7 @@ TEST(HullWaveProfile, HeeledSectionsMatchClippedPolygons) {
   };
   s.deck_y = [](double x) { return 0.75 * (1.0 - std::pow(x / 5.3, 2)); };
   s.freeboard = 0.25;  // low freeboard: at 30 degrees the lee deck dips
-  hull_flow_test::AnalyticHull h;
-  hull_flow_test::fill_hull(s, h);
-  h.up.lwl = 10.0;
-  h.up.bwl = 1.2;
-  h.up.tc = 0.5;
-  h.up.half_bwl = 0.6;
+  const hull_flow_test::AnalyticHull h = hull_flow_test::make_hull(s, 10.0, 1.2, 0.5);
   int deck_wet = 0;
   int submerged = 0;
   for (double deg : {10.0, 30.0}) {
@@ -218,12 +213,7 @@ TEST(HullWaveProfile, ThinSternOverAParallelSidedRunDropsTheStationNextToTheEnd)
   };
   s.deck_y = half;
   s.freeboard = 0.6;
-  hull_flow_test::AnalyticHull h;
-  hull_flow_test::fill_hull(s, h);
-  h.up.lwl = 10.0;
-  h.up.bwl = 1.2;
-  h.up.tc = 0.4;
-  h.up.half_bwl = 0.6;
+  const hull_flow_test::AnalyticHull h = hull_flow_test::make_hull(s, 10.0, 1.2, 0.4);
   for (double deg : {0.0, 15.0}) {
     SCOPED_TRACE(::testing::Message() << "heel " << deg);
     const BoatAttitude att = immersed_test::heeled(deg);
@@ -258,12 +248,7 @@ TEST(HullWaveProfile, WetBowStationOnAFullHullPutsTheEndPointAtIndex53) {
     return 0.5 * (1.0 - std::pow(x / 5.2, 2)) * std::sqrt(std::max(0.0, 1.0 - std::pow(z / d, 2)));
   };
   s.deck_y = [&](double x) { return s.below(x, 0.0) + 0.05; };
-  hull_flow_test::AnalyticHull h;
-  hull_flow_test::fill_hull(s, h);
-  h.up.lwl = 9.0;
-  h.up.bwl = 1.0;
-  h.up.tc = 0.5;
-  h.up.half_bwl = 0.5;
+  const hull_flow_test::AnalyticHull h = hull_flow_test::make_hull(s, 9.0, 1.0, 0.5);
   const BoatAttitude att = immersed_test::heeled(12.0);
   BoatState boat;
   boat.froude_number = 0.35;
