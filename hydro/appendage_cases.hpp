@@ -77,7 +77,7 @@ struct KeelCase {
   // and a zero hull draught make the aspect multiplier 2 (keel and mirror
   // image).
   KeelCase(double span, double root_chord, bool elliptic) {
-    const double a = 0.05;
+    const double a = 0.002;  // a wall section far narrower than the keel chord
     const double b = 1e-5 * a;
     hull_geom.keel_hull_geom(5) = b;
     hull_geom.keel_hull_geom(6) = 0.5 * kPi * a * b;
@@ -120,8 +120,9 @@ struct KeelCase {
 };
 
 // The tapered keel of keel_load_cases::HeeledCase under its round-bilged
-// section heeled 20 degrees, at 3 degrees of leeway and 6 knots, sections of
-// family 63 with their CLmax, and a bulb.
+// section heeled 0.35 rad (20 degrees; the hull's full downwash applies), at
+// 3 degrees of leeway and 6 knots, sections of family 63 with their CLmax,
+// and a bulb.
 struct HeeledKeelCase : KeelCase {
   HeeledKeelCase() : KeelCase(1.5, 1.2, false) {
     const keel_load_cases::HeeledCase h;

@@ -74,6 +74,10 @@ TEST(KeelForces, EllipticKeelOnTheSurfaceMirrorMeetsLiftingLineTheory) {
     EXPECT_NEAR(f.cd * kStripRuleScale, f.cl * f.cl / (kPi * A), 1e-3 * f.cd) << "A " << A;
     EXPECT_NEAR(c.keel_state.keel_cp_depth / c.keel_state.keel_span, centre, 1e-6) << "A " << A;
     EXPECT_NEAR(c.downwash.keel_aspect_factor, A, 1e-12 * A);
+    // The elliptic load has one lift coefficient along the span; on a wall
+    // with no section to speak of the root carries it over whole (times half
+    // the aspect multiplier 2 of the mirror image).
+    EXPECT_NEAR(c.foil_state.keel_root_cl, f.cl / kStripRuleScale, 2e-3 * f.cl) << "A " << A;
   }
 }
 
@@ -293,6 +297,31 @@ TEST(KeelForces, JunctionDragAndHullShareOfDynamicLiftAndViscousDrag) {
   EXPECT_NEAR(negative.keel_state.keel_side_force - base.keel_state.keel_side_force,
               base.keel_state.keel_side_force - thick.keel_state.keel_side_force, 1e-9 * std::fabs(base.keel_state.keel_side_force));
   EXPECT_LT(thick.keel_state.keel_side_force, base.keel_state.keel_side_force);
+
+  // The hull's own lift from the keel root's depth and its lateral area, both
+  // scaled by the case's keel parameter: G = 0.5 q pi d^2 m k beta with the
+  // root depth d, aspect multiplier m, parameter k and hull flow angle beta,
+  // counted half below a heel of 0.35 rad in its leeway terms.
+  for (const double heel : {0.3, 0.4}) {
+    HeeledKeelCase with, plain;
+    with.set_attitude(heel, with.att.Delta);
+    plain.set_attitude(heel, with.att.Delta);
+    plain.foils.keel_case_param = 0.0;
+    ASSERT_EQ(with.run(kIdealSection), KeelForceStatus::ok);
+    ASSERT_EQ(plain.run(kIdealSection), KeelForceStatus::ok);
+    const BoatAttitude& att = with.att;
+    const double f_h = heel < 0.35 ? 0.5 : 1.0;
+    const double beta = att.Delta + with.hull.heeled_flow_angle;
+    const double d = with.downwash.keel_root_depth;
+    const double G = 0.5 * q * kPi * d * d * with.keel_state.keel_aspect_multiplier * beta;
+    EXPECT_NEAR(d, (with.keel.keel_z_le - with.boat.Z_trim) * att.cos_heel, 1e-15);
+    EXPECT_NEAR(with.hull.hull_side_force - plain.hull.hull_side_force,
+                q * with.hull.lateral_area * beta * beta + att.cos_leeway * G + att.sin_leeway * att.Delta * f_h * G,
+                1e-9 * G);
+    EXPECT_NEAR(with.hull.hull_drag - plain.hull.hull_drag, att.cos_leeway * att.Delta * f_h * G - att.sin_leeway * G,
+                1e-9 * G);
+    EXPECT_EQ(with.downwash.hull_downwash_angle, att.Delta * f_h);
+  }
 
   // Dynamic lift q Aw a^2 of a positive pitch angle a only, its drag a times
   // that; the canoe body's viscous drag along the hull and its side
