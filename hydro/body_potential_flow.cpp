@@ -154,31 +154,6 @@ BodyFlowStatus build_body(double re_per_m, const HullSections& hs, const Physica
   return from_spline(setup_rational_spline(N, body.s.data(), body.T.data(), body.coef.data(), body.tension.data()));
 }
 
-// Peak of the surface speed: the first largest value at points 10..38 and
-// the vertex of the parabola through it and its neighbours.  Where the
-// parabola has no maximum between the neighbours (points in line, or the
-// peak lies before the window so that the window starts on a falling
-// slope), the point's own value stands.
-double peak_speed(const BodyCollocation& col, const RangeArray<double, 0, 80>& u) {
-  int k = 10;
-  double best = 0.0;
-  for (int i = 10; i <= 38; ++i) {
-    if (u[i] > best) {
-      best = u[i];
-      k = i;
-    }
-  }
-  const double x1 = col.s[k - 1], x2 = col.s[k], x3 = col.s[k + 1];
-  const double y1 = u[k - 1], y2 = u[k], y3 = u[k + 1];
-  const double den = (x2 - x3) * ((x1 - (x2 + x3)) * x1 + x2 * x3);
-  const double num = (y1 - y2) * (x1 - x3) - (y1 - y3) * (x1 - x2);
-  if (den == 0.0 || num / den >= 0.0) return y2;
-  double xv = 0.0;
-  double yv = 0.0;
-  fit_parabola_vertex(x1, x2, x3, y1, y2, y3, xv, yv);
-  return (xv >= x1 && xv <= x3) ? yv : y2;
-}
-
 // a / b > r, without dividing (b may be 0 or negative).
 bool ratio_above(double a, double b, double r) {
   if (b > 0.0) return a > r * b;
@@ -246,6 +221,26 @@ void fit_parabola_vertex(double x1, double x2, double x3, double y1, double y2, 
   const double b = (y2 - y1) / (x2 - x1) - (x1 + x2) * c;
   xv = -b / (2.0 * c);
   yv = xv * (c * xv + b) + y1 - (c * x1 + b) * x1;
+}
+
+double estimate_peak_speed(const BodyCollocation& col, const RangeArray<double, 0, 80>& u) {
+  int k = 10;
+  double best = 0.0;
+  for (int i = 10; i <= 38; ++i) {
+    if (u[i] > best) {
+      best = u[i];
+      k = i;
+    }
+  }
+  const double x1 = col.s[k - 1], x2 = col.s[k], x3 = col.s[k + 1];
+  const double y1 = u[k - 1], y2 = u[k], y3 = u[k + 1];
+  const double den = (x2 - x3) * ((x1 - (x2 + x3)) * x1 + x2 * x3);
+  const double num = (y1 - y2) * (x1 - x3) - (y1 - y3) * (x1 - x2);
+  if (den == 0.0 || num / den >= 0.0) return y2;
+  double xv = 0.0;
+  double yv = 0.0;
+  fit_parabola_vertex(x1, x2, x3, y1, y2, y3, xv, yv);
+  return (xv >= x1 && xv <= x3) ? yv : y2;
 }
 
 void place_collocation_points(const BodyOfRevolution& body, BodyCollocation& col) {
@@ -341,7 +336,7 @@ BodyFlowStatus compute_body_potential_flow(double re_per_m, double dx, const Hul
   int passes = 0;
   st = solve_surface_speeds(col, u, passes);
   if (st != BodyFlowStatus::ok) return st;
-  pitch.body_speed_peak = peak_speed(col, u);
+  pitch.body_speed_peak = estimate_peak_speed(col, u);
   smooth_speeds(u);
 
   // Pressure measures over the body points (s(41) is the first wake point).

@@ -121,4 +121,11 @@ void place_collocation_points(const BodyOfRevolution& body, BodyCollocation& col
 // series_not_converged.
 BodyFlowStatus solve_surface_speeds(const BodyCollocation& col, RangeArray<double, 0, 80>& u, int& passes);
 
+// Peak surface speed: the first largest speed at points 10..38 and the
+// vertex of the parabola through it and its two neighbours.  Where that
+// parabola has no maximum between the neighbours (points in line, or the
+// peak lies before the window, which then starts on a falling slope), the
+// point's own speed.
+double estimate_peak_speed(const BodyCollocation& col, const RangeArray<double, 0, 80>& u);
+
 }  // namespace brevanto

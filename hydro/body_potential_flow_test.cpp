@@ -100,6 +100,25 @@ TEST(BodySourceModel, ParabolaVertexOfAKnownParabola) {
   EXPECT_NEAR(yv, 1.5, 1e-14);
 }
 
+// The peak speed is the vertex of the parabola through the largest speed of
+// points 10..38 and its neighbours; in line, or falling from before the
+// window on, the largest point's own speed stands (a vertex far off would be
+// an unbounded regressor).
+TEST(BodySourceModel, PeakSpeedFromTheParabolaVertexOrTheNode) {
+  BodyCollocation col;
+  for (int k = 0; k <= 80; ++k) col.s[k] = -1.0 + k / 40.0;
+  RangeArray<double, 0, 80> u{};
+  auto fill = [&](auto f) {
+    for (int k = 0; k <= 80; ++k) u[k] = f(col.s[k]);
+  };
+  fill([](double s) { return 1.1 - 3.0 * (s + 0.4123) * (s + 0.4123); });
+  EXPECT_NEAR(estimate_peak_speed(col, u), 1.1, 1e-12);
+  fill([](double) { return 1.05; });  // level: points in line
+  EXPECT_EQ(estimate_peak_speed(col, u), 1.05);
+  fill([](double s) { return 1.0 - 0.5 * s - 0.02 * (s + 1.0) * (s + 1.0); });  // falls from the nose on
+  EXPECT_EQ(estimate_peak_speed(col, u), u[10]);
+}
+
 // At a chart node the bilinear reading is the node's value, whichever
 // semi-axis is passed first; the radius law is continuous where its two
 // polynomials meet; a ratio beyond the chart either skips it (the smaller
@@ -153,6 +172,21 @@ class ExampleBodyFlow : public hull_flow_test::ExampleYachtTest {
     return r;
   }
 };
+
+// A wetted run of four station intervals cannot close its tail onto the
+// wake: a status of its own, nothing written.
+TEST_F(ExampleBodyFlow, WettedLengthTooShortForTheTailFails) {
+  Result r;
+  ASSERT_TRUE(yacht_->measure(20.0, 0.35, 0.0, 0.0, r));
+  r.hh.i_first = r.hh.n_wet - 4;
+  r.hh.max_section_radius = -1.0;
+  r.pitch.body_speed_peak = -1.0;
+  EXPECT_EQ(yacht_->body_flow(r), BodyFlowStatus::wetted_length_too_short);
+  EXPECT_EQ(r.hh.max_section_radius, -1.0);
+  EXPECT_EQ(r.pitch.body_speed_peak, -1.0);
+  r.hh.i_first = r.hh.n_wet - 5;
+  EXPECT_NE(yacht_->body_flow(r), BodyFlowStatus::wetted_length_too_short);
+}
 
 TEST_F(ExampleBodyFlow, GivesAConsistentBodyAtACloseHauledState) {
   const Result r = flow(20.0, 0.35, 0.01, 0.003);

@@ -229,6 +229,36 @@ TEST(BoundaryLayerMarch, TurbulentSeparationComesEarlierWithAdverseGradient) {
   }
 }
 
+// Where the flow separates over a stretch of no wetted girth there is no
+// section to take a base drag from: the form factor stays.
+TEST(BoundaryLayerMarch, SeparationWhereTheGirthIsZeroAddsNoBaseDrag) {
+  Plate p(1.0, 0.1, -0.08);
+  for (int j = 0; j <= 8; ++j) p.wave.wave_girth[j] = 0.0;
+  p.bl.bl_start_station = 20;  // a narrowing at the bow: no thick stern
+  ASSERT_EQ(p.run(), MarchStatus::ok);
+  EXPECT_GT(p.turbulent_separation_station(), 0);
+  EXPECT_LT(p.turbulent_separation_station(), 8);
+  EXPECT_EQ(p.boat.hull_form_factor, 1.0);
+}
+
+// Stations aft of the wetted length take the values of its aft end (the
+// rudder's leading edge may lie there), stations forward of it zero,
+// whatever an earlier evaluation left.
+TEST(BoundaryLayerMarch, StationsOutsideTheMarchTakeValuesOfThisEvaluation) {
+  Plate p(1.0, 0.1);
+  p.wave.i_wave_aft = 4;
+  p.wave.x_wave_aft = p.hs.station_x[4];
+  p.hh.bl_theta.fill(-1.0);
+  p.hh.bl_shape_factor.fill(-1.0);
+  ASSERT_EQ(p.run(), MarchStatus::ok);
+  ASSERT_GT(p.hh.bl_theta[4], 0.0);
+  for (int j = 0; j < 4; ++j) {
+    EXPECT_EQ(p.hh.bl_theta[j], p.hh.bl_theta[4]);
+    EXPECT_EQ(p.hh.bl_shape_factor[j], p.hh.bl_shape_factor[4]);
+  }
+  for (int j = 20; j <= 52; ++j) EXPECT_EQ(p.hh.bl_theta[j], 0.0);
+}
+
 // Laminar separation ahead of the largest section forces transition (the
 // layer carries on turbulent, its stations marked with the separation shape
 // factor 4.02922); at or aft of it the flow separates for good.
