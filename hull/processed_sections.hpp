@@ -35,7 +35,8 @@ namespace brevanto {
 
 enum class [[nodiscard]] HullBuildStatus : int {
   ok = 0,
-  spline_or_bracket = 1,  // abscissae not increasing, no extremum in range, rudder offset outside the hull
+  spline_or_bracket = 1,  // abscissae not increasing, no extremum in range, rudder offset outside the hull or
+                          // a rudder blade the hull reaches down to its tip
   no_volume_bracket = 2,  // no waterline brackets the prescribed volume
   search_limit = 3,       // a search took 1000 evaluations, or spline tensions did not settle
   too_few_points = 5,     // a station with fewer than 8 points

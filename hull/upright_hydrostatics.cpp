@@ -120,6 +120,7 @@ UprightStatus compute_upright_hydrostatics(const PhysicalConstants& pc, const Ke
   const int last = hs.last_station;
   const double pi = pc.pi;
   UprightStatus st = UprightStatus::ok;
+  if (!(hull.canoe_volume > 0.0) || !(hull.VOLUME > 0.0)) return UprightStatus::no_canoe_body;
 
   // Waterline length.
   hull.vertical_stem = false;

@@ -26,8 +26,10 @@
 // Failures (status other than ok): a spline set-up (1, 3) or an integral that
 // misses its tolerance by more than 1e-6 (100) returns at once, without a
 // message; a deck outline whose defining points coincide (4) writes two
-// console lines naming them.  Fields after the point of failure keep their
-// previous values.  The warning "Zero beam at first station, vertical stem
+// console lines naming them.  A canoe body or a boat that displaces nothing
+// (canoe_volume or VOLUME 0 or less, which the case reader and the volume
+// matching refuse) returns no_canoe_body (5) before anything is written.
+// Fields after the point of failure keep their previous values.  The warning "Zero beam at first station, vertical stem
 // assumed" (and a blank line) goes to the console when the foremost station
 // has no breadth at points 101 and 151; the run goes on.
 //
@@ -56,6 +58,7 @@ enum class [[nodiscard]] UprightStatus : int {
   spline_abscissae = 1,     // a spline's abscissae are not increasing
   spline_tensions = 3,      // a spline's tensions did not settle
   deck_outline_degenerate = 4,  // two points that define the deck outline or the jib car coincide
+  no_canoe_body = 5,        // canoe_volume or VOLUME not positive: no centre of buoyancy to form
   integral_not_converged = 100,
 };
 

@@ -278,6 +278,19 @@ TEST(UprightHydrostatics, CoincidentDeckPointsAreRefused) {
   }
 }
 
+// A canoe body or a boat of no volume has no centre of buoyancy: refused
+// before anything is written, instead of dividing by zero.
+TEST(UprightHydrostatics, NoVolumeIsRefusedBeforeAnythingIsWritten) {
+  for (int which : {0, 1}) {
+    SCOPED_TRACE(which == 0 ? "canoe body" : "boat");
+    WigleyHull f;
+    (which == 0 ? f.hull.canoe_volume : f.hull.VOLUME) = 0.0;
+    f.hull.lwl = -1.0;
+    EXPECT_EQ(f.run(), UprightStatus::no_canoe_body);
+    EXPECT_EQ(f.hull.lwl, -1.0);
+  }
+}
+
 TEST(UprightHydrostatics, LargestSectionNearTheTransomKeepsTheBeamWindowInside) {
   // The largest section at station 2: the ten-station window would start
   // before station 0; it is moved to stations 0..9.

@@ -7,6 +7,7 @@
 #include "numerics/brent.hpp"
 #include "numerics/rational_spline.hpp"
 #include "numerics/romberg.hpp"
+#include "textio/fixed_field.hpp"
 #include "textio/free_form.hpp"
 
 namespace brevanto {
@@ -306,6 +307,13 @@ HullBuildStatus place_appendages_and_match_volume(textio::Units& units, HullSetu
   rud.rudder_x_le = rud.rudder_x;
   rud.rudder_x_te = rud.rudder_x_le - rud.rudder_chord_root;
   const double target = up.VOLUME - keel.keel_volume - hull.bulb.bulb_volume;
+  if (!(target > 0.0)) {
+    // Keel and bulb alone would float the boat: no canoe body is left to
+    // measure, and every later centre divides by its volume.
+    textio::write_fixed(units, kConsoleOutput, "(A,F10.4,A,F10.4,A)", " keel and bulb volume",
+                        keel.keel_volume + hull.bulb.bulb_volume, " m3 not below VOLUME", up.VOLUME, " m3");
+    return HullBuildStatus::no_volume_bracket;
+  }
   if (rud.rudder_x_te < x_first) {
     rud.rudder_x_te = x_first;
     rud.rudder_x_le = x_first + rud.rudder_chord_root;
@@ -347,11 +355,25 @@ HullBuildStatus place_appendages_and_match_volume(textio::Units& units, HullSetu
     rud.rudder_root_depth = zt + q;
     rud.rudder_span = rud.rudder_value3 - q / rud.rudder_cos_cant;
     rud.rudder_tip_depth = rud.rudder_span + rud.rudder_root_depth / rud.rudder_cos_cant;
+    if (!(rud.rudder_span > 0.0)) {
+      // The hull at the blade roots reaches the tips: no blade to measure
+      // (the immersion divides by the span).
+      textio::write_fixed(units, kConsoleOutput, "(A,F9.4,A)", " twin rudder span", rud.rudder_span,
+                          " m: the hull reaches the rudder tips");
+      return HullBuildStatus::spline_or_bracket;
+    }
   } else {
     const double z_le = keel_line.depth_at(rud.rudder_x_le);
     const double z_te = keel_line.depth_at(rud.rudder_x_te);
     rud.rudder_tip_depth = rud.rudder_value3 + z_te;
     rud.rudder_span_le = rud.rudder_tip_depth - z_le;
+    if (!(rud.rudder_span_le > 0.0)) {
+      // The hull bottom at the leading edge reaches the tip: no blade, and a
+      // lateral area that is not positive (the aspect ratio divides by it).
+      textio::write_fixed(units, kConsoleOutput, "(A,F9.4,A)", " rudder span at the leading edge", rud.rudder_span_le,
+                          " m: the hull reaches the rudder tip");
+      return HullBuildStatus::spline_or_bracket;
+    }
     rud.rudder_wedge_dz = rud.rudder_value3 - rud.rudder_span_le;
     rud.rudder_span = 0.5 * (rud.rudder_value3 + rud.rudder_span_le);
     rud.rudder_wedge_volume = 0.2 * rud.rudder_chord_root * rud.rudder_chord_root * rud.rudder_tc_root *
@@ -406,6 +428,7 @@ HullBuildStatus place_appendages_and_match_volume(textio::Units& units, HullSetu
     double v = 0.0;
     const HullBuildStatus st = compute_displaced_volume(d, hs, up, rud, v);
     if (st != HullBuildStatus::ok) return say_unmatched(st);
+    if (!(up.canoe_volume > 0.0)) return say_unmatched(HullBuildStatus::no_volume_bracket);
   }
 
   double x0 = 0.0;

@@ -10,8 +10,13 @@
 //  - finds the waterline depth d at which canoe body plus immersed rudder
 //    displace VOLUME - keel_volume - bulb_volume (bracket from +-0.2 of the
 //    midship depth, the smaller side doubled up to five times; Brent);
-//    failure prints "unable to match the prescribed VOLUME" and "check SCALE
-//    for consistency";
+//    failure, or a match that leaves no canoe-body volume, prints "unable to
+//    match the prescribed VOLUME" and "check SCALE for consistency";
+//  - refuses, with a console line that gives the values, a keel and bulb
+//    volume not below VOLUME (no_volume_bracket), and a rudder whose blade
+//    the hull reaches down to its tip: a span at the leading edge (one
+//    rudder) or a blade span (twin rudders) of 0 or less
+//    (spline_or_bracket);
 //  - finds x0, the abscissa of the largest section, as the zero of the slope
 //    of the section-area curve through the seven stations around the
 //    largest one (the window kept inside the stations);

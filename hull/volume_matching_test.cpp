@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "hull/hull_test_support.hpp"
 #include "hull/offsets_reader.hpp"
@@ -209,6 +211,56 @@ TEST(AppendagePlacement, TwinRudderRootsOnTheHullAtTheirOffset) {
   });
   EXPECT_EQ(wide.status, HullReadStatus::failed);
   EXPECT_EQ(wide.console, " Rudder beyond hull, DYRUD too large\n");
+}
+
+// Appendages the hull cannot carry: keel and bulb that would float the boat
+// on their own, a rudder whose blade the sloping hull bottom reaches down to
+// its tip (the hull's keel line falls 0.038 m over the 0.3 m root chord at
+// x = -3), twin blades the hull at their roots reaches.  Each stops the run
+// with one line that gives the values.
+TEST(AppendagePlacement, AppendagesTheHullCannotCarryAreRefused) {
+  struct Case {
+    const char* name;
+    void (*adjust)(HullBlocks&);
+    const char* console;
+  };
+  const Case cases[] = {
+      {"keel and bulb volume", [](HullBlocks& b) {
+         b.keel.keel_chord.fill(0.8);
+         b.keel.keel_tc.fill(0.12);
+         b.keel.keel_depth = 1.2;
+         b.keel.keel_value2 = 0.7;
+         b.keel.keel_x_input = 0.4;
+         b.bulb.bulb_volume = 2.0 * b.upright.VOLUME;
+       },
+       nullptr},
+      {"rudder span at the leading edge", [](HullBlocks& b) { b.rudder.rudder_value3 = 0.03; },
+       " rudder span at the leading edge  -0.0078 m: the hull reaches the rudder tip\n"},
+      {"twin rudder span", [](HullBlocks& b) {
+         b.rudder.NRUDER = 2;
+         b.rudder.DYRUD = 0.3;
+         b.rudder.rudder_cos_cant = 1.0;
+         b.rudder.rudder_value3 = 0.005;
+       },
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Placed p(c.adjust);
+    EXPECT_EQ(p.status, HullReadStatus::failed);
+    if (c.console != nullptr) {
+      EXPECT_EQ(p.console, c.console);
+    } else {
+      EXPECT_EQ(p.console.rfind(std::string(" ") + c.name, 0), 0u) << p.console;
+    }
+  }
+  // The keel and bulb line gives both volumes.
+  Placed heavy(cases[0].adjust);
+  const double appendages = heavy.b->keel.keel_volume + heavy.b->bulb.bulb_volume;
+  char line[120];
+  std::snprintf(line, sizeof line, " keel and bulb volume%10.4f m3 not below VOLUME%10.4f m3\n", appendages,
+                heavy.b->upright.VOLUME);
+  EXPECT_EQ(heavy.console, line);
 }
 
 }  // namespace
