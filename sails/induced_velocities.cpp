@@ -111,24 +111,24 @@ double bound_line_velocity(int i, double pi, const SailVortexLines& points, cons
   return sum / pi;
 }
 
-// Adds the velocity at (0, 0, h) of one sail's legs and bound line, each
+// Adds the velocity at (px, 0, pz) of one sail's legs and bound line, each
 // with its image, weighted by the strengths.
-void add_wake_of_sail(double h, const SailVortexLines& s, const ShedArray& shed, const CirculationArray& circ,
-                      double& sx, double& sy) {
+void add_wake_of_sail(double px, double pz, const SailVortexLines& s, const ShedArray& shed,
+                      const CirculationArray& circ, double& sx, double& sy) {
   for (int j = 1; j <= kLegs; ++j) {
     double rx = 0.0, ry = 0.0, rz = 0.0, ix = 0.0, iy = 0.0, iz = 0.0;
-    compute_segment_velocity(0.0, 0.0, h, s.far_x(j), s.far_y(j), s.far_z(j), s.end_x(j), s.end_y(j), s.end_z(j), rx,
+    compute_segment_velocity(px, 0.0, pz, s.far_x(j), s.far_y(j), s.far_z(j), s.end_x(j), s.end_y(j), s.end_z(j), rx,
                              ry, rz);
-    compute_segment_velocity(0.0, 0.0, h, s.far_x(j), s.far_image_y(j), s.far_image_z(j), s.end_x(j),
+    compute_segment_velocity(px, 0.0, pz, s.far_x(j), s.far_image_y(j), s.far_image_z(j), s.end_x(j),
                              s.end_image_y(j), s.end_image_z(j), ix, iy, iz);
     sx += shed(j) * (rx - ix);
     sy += shed(j) * (ry - iy);
   }
   for (int k = 1; k <= kStrips; ++k) {
     double rx = 0.0, ry = 0.0, rz = 0.0, ix = 0.0, iy = 0.0, iz = 0.0;
-    compute_segment_velocity(0.0, 0.0, h, s.bound_x(k), s.bound_y(k), s.bound_z(k), s.bound_x(k + 1),
+    compute_segment_velocity(px, 0.0, pz, s.bound_x(k), s.bound_y(k), s.bound_z(k), s.bound_x(k + 1),
                              s.bound_y(k + 1), s.bound_z(k + 1), rx, ry, rz);
-    compute_segment_velocity(0.0, 0.0, h, s.bound_x(k + 1), s.bound_image_y(k + 1), s.bound_image_z(k + 1),
+    compute_segment_velocity(px, 0.0, pz, s.bound_x(k + 1), s.bound_image_y(k + 1), s.bound_image_z(k + 1),
                              s.bound_x(k), s.bound_image_y(k), s.bound_image_z(k), ix, iy, iz);
     sx += circ(k) * (rx + ix);
     sy += circ(k) * (ry + iy);
@@ -186,14 +186,20 @@ void sum_main_bound_velocity_at_jib(int i, double pi, const CirculationArray& ma
   v = bound_line_velocity(i, pi, geometry.strip_geometry_jib, geometry.strip_geometry_main, main_circ);
 }
 
+void sum_wake_velocity_at_point(double pi, const ShedArray& main_shed, const CirculationArray& main_circ,
+                                const ShedArray& jib_shed, const CirculationArray& jib_circ,
+                                const StripVortexGeometry& geometry, double& vy, double& vx, double px, double pz) {
+  double sx = 0.0, sy = 0.0;
+  add_wake_of_sail(px, pz, geometry.strip_geometry_main, main_shed, main_circ, sx, sy);
+  add_wake_of_sail(px, pz, geometry.strip_geometry_jib, jib_shed, jib_circ, sx, sy);
+  vy = sy / pi;
+  vx = sx / pi;
+}
+
 void sum_wake_velocity_at_height(double pi, const ShedArray& main_shed, const CirculationArray& main_circ,
                                  const ShedArray& jib_shed, const CirculationArray& jib_circ,
                                  const StripVortexGeometry& geometry, double& vy, double& vx, double h) {
-  double sx = 0.0, sy = 0.0;
-  add_wake_of_sail(h, geometry.strip_geometry_main, main_shed, main_circ, sx, sy);
-  add_wake_of_sail(h, geometry.strip_geometry_jib, jib_shed, jib_circ, sx, sy);
-  vy = sy / pi;
-  vx = sx / pi;
+  sum_wake_velocity_at_point(pi, main_shed, main_circ, jib_shed, jib_circ, geometry, vy, vx, 0.0, h);
 }
 
 }  // namespace brevanto

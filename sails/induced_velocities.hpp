@@ -26,7 +26,10 @@
 // sum_wake_velocity_at_height(...)
 //     y and x components of the velocity of both sails' full vortex systems
 //     (legs and bound lines with their images, no trailing factor) at the
-//     point (0, 0, h) of the mast axis, times 1/pi.
+//     point (0, 0, h) of the mast axis, times 1/pi;
+// sum_wake_velocity_at_point(...)
+//     the same at any point (px, 0, pz) of the boat's centre plane, such as
+//     a masthead anemometer ahead of and above the mast top.
 // All are pure functions of their arguments; they allocate nothing and
 // return no status.
 #pragma once
@@ -67,5 +70,8 @@ void sum_main_bound_velocity_at_jib(int i, double pi, const CirculationArray& ma
 void sum_wake_velocity_at_height(double pi, const ShedArray& main_shed, const CirculationArray& main_circ,
                                  const ShedArray& jib_shed, const CirculationArray& jib_circ,
                                  const StripVortexGeometry& geometry, double& vy, double& vx, double h);
+void sum_wake_velocity_at_point(double pi, const ShedArray& main_shed, const CirculationArray& main_circ,
+                                const ShedArray& jib_shed, const CirculationArray& jib_circ,
+                                const StripVortexGeometry& geometry, double& vy, double& vx, double px, double pz);
 
 }  // namespace brevanto
