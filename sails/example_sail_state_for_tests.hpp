@@ -1,7 +1,8 @@
 // Test helper: the example yacht at the first trim evaluation of its run,
 // with both sails solved alone.
 //
-// at_example_first_evaluation(f) takes a copy of the bundled example through
+// at_example_first_evaluation(f, case_items) takes a copy of the bundled
+// example, with the case items given as {item, value text} replaced, through
 // the run's start-up (case, hull, upright hydrostatics, starting state and
 // default trims) and calls f(state) at the first trim evaluation; the
 // dialogue then ends with a budget of 0.  False when the run ended on the
@@ -19,6 +20,9 @@
 #include <cmath>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "numerics/broyden_solver.hpp"
 #include "run/case_input_fixture.hpp"
@@ -35,8 +39,9 @@
 namespace brevanto::testing {
 
 template <class F>
-bool at_example_first_evaluation(F&& f) {
+bool at_example_first_evaluation(F&& f, const std::vector<std::pair<int, std::string>>& case_items = {}) {
   ExampleFolder folder;
+  for (const auto& [item, text] : case_items) ExampleFolder::set_line(folder.case_file(), 2 * item + 2, text);
   std::istringstream in("0\n\n");
   std::ostringstream console;
   auto state = std::make_unique<RunState>();

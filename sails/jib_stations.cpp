@@ -34,15 +34,6 @@ Vec3 plane_normal(const SailTrimGeometry& t) {
   return {t.jib_station_plane(1), t.jib_station_plane(2), t.jib_station_plane(3)};
 }
 
-// Plane through the forestay's station point containing the wind w and the
-// direction normal to the wind and the forestay.
-void set_station_plane(const Vec3& w, double s, SailTrimGeometry& t) {
-  const double a = s * w.x - w.z;
-  t.jib_station_plane(1) = w.y * w.y - a * w.z;
-  t.jib_station_plane(2) = -(s * w.z + w.x) * w.y;
-  t.jib_station_plane(3) = s * w.y * w.y + a * w.x;
-}
-
 // Values of one station of the station loop that later phases read.
 struct StationWork {
   StripArray uy_over_ux{};
@@ -218,7 +209,7 @@ JibStationStatus build_stations(const SailSetup& s, const BoatAttitude& att, dou
   for (int i = 1; i <= kSailStrips; ++i) {
     const Vec3 S = luff_point(s.stations.jib_luff_x[i], s.stations.jib_z[i]);
     const Vec3 w{g.jib.jib_wind_dir.x[i], g.jib.jib_wind_dir.y[i], g.jib.jib_wind_dir.z[i]};
-    set_station_plane(w, rig.forestay_slope, g.trim);
+    set_jib_station_plane(w, rig.forestay_slope, g.trim);
     const Vec3 fallback = att.Phi < 0.0 ? Vec3{S.x, 0.0, rig.jib_tack_z} : Vec3{-s.mast.DMAST1, 0.0, rig.jib_head_z};
     const LeechResult L = leech_with_foot_cut(s, g.rig, fallback, S.x, S.z, i, true, g.trim);
     if (i == 1 && (!L.found || L.cut)) return JibStationStatus::head_station_failed;
@@ -307,7 +298,7 @@ void build_boundaries(double frac, const SailSetup& s, const BoatAttitude& att, 
   for (int k = 1; k <= kSailBoundaries; ++k) {
     const Vec3 S = luff_point(s.stations.jib_mid_x[k], s.stations.jib_mid_z[k]);
     const ApparentWind a = apparent_wind_at(s.wind_profile, att, g.boat, hr.rig_base_height, S.z, interval);
-    set_station_plane(a.dir, rig.forestay_slope, g.trim);
+    set_jib_station_plane(a.dir, rig.forestay_slope, g.trim);
     const LeechResult L = leech_with_foot_cut(s, g.rig, fallback, S.x, S.z, k, false, g.trim);
     const Vec3 d = L.point - S;
     const Vec3 P = S + kBoundFraction * d;
@@ -357,6 +348,13 @@ double jib_cut_camber_line(int jib_profile, int st, double t) {
   if (jib_profile != 1 || st >= 31) return 4.0 * t * (1.0 - t);
   const double* c = kCutCamber[std::max(st, 25) - 25];
   return t * (c[0] + t * (c[1] + t * (c[2] + t * (c[3] + t * (c[4] + t * c[5])))));
+}
+
+void set_jib_station_plane(const Vec3& w, double s, SailTrimGeometry& t) {
+  const double a = s * w.x - w.z;
+  t.jib_station_plane(1) = w.y * w.y - a * w.z;
+  t.jib_station_plane(2) = -(s * w.z + w.x) * w.y;
+  t.jib_station_plane(3) = s * w.y * w.y + a * w.x;
 }
 
 double eval_jib_leech_distance(const RigGeometry& rig, const RigTrimState& rt, SailTrimGeometry& trim, double zs,

@@ -47,6 +47,7 @@
 
 #include "numerics/brent.hpp"
 #include "sails/sail_geometry_blocks.hpp"
+#include "sails/station_kernels.hpp"
 #include "state/boat_attitude.hpp"
 
 namespace brevanto {
@@ -57,6 +58,13 @@ enum class [[nodiscard]] JibStationStatus : int {
 };
 
 JibStationStatus build_jib_stations(double frac, const SailSetup& setup, const BoatAttitude& attitude, SailGeometry& g);
+
+// Normal of the station plane of the unit apparent wind w, the plane
+// through the forestay's station point that contains the wind and the
+// direction normal to the wind and the forestay (slope s = I/J):
+// (wy^2 - (s wx - wz) wz, -(s wz + wx) wy, s wy^2 + (s wx - wz) wx), into
+// trim.jib_station_plane.
+void set_jib_station_plane(const Vec3& w, double s, SailTrimGeometry& trim);
 
 // Leech law at luff height h (sail frame) against the station plane in
 // trim.jib_station_plane through (xs, 0, zs): xl the forestay x at h, the

@@ -57,14 +57,6 @@ void set_station_winds(const SailSetup& s, const BoatAttitude& att, SailGeometry
   g.wind_profile.j_ref = std::fabs(0.06 * m.main_wind_speed[15]);
 }
 
-// Station plane of the streamlines at the luff point: normal
-// (wx wz, wy wz, -(wx^2 + wy^2)).
-void set_station_plane(const Vec3& w, SailTrimGeometry& trim) {
-  trim.main_station_plane(1) = w.x * w.z;
-  trim.main_station_plane(2) = w.y * w.z;
-  trim.main_station_plane(3) = -(w.x * w.x + w.y * w.y);
-}
-
 // Leech point of the station plane at height z, or the fallback point.
 Vec3 find_leech(const SailSetup& s, bool positive_bracket, double heel, double z, double tol, SailTrimGeometry& t) {
   const RigGeometry& rig = s.rig;
@@ -172,7 +164,7 @@ void build_stations(const SailSetup& s, const BoatAttitude& att, const StripArra
   for (int i = kSailStrips; i >= 1; --i) {
     const double z = s.stations.main_z[i];
     const Vec3 w{g.main.main_wind_dir.x[i], g.main.main_wind_dir.y[i], g.main.main_wind_dir.z[i]};
-    set_station_plane(w, g.trim);
+    set_main_station_plane(w, g.trim);
     const Vec3 L = find_leech(s, att.Phi >= 0.0, att.Phi, z, 1e-5, g.trim);
     const double dz = L.z - z;
     v.control_x[i] = kBoundFraction * L.x;
@@ -207,7 +199,7 @@ void build_boundaries(double frac, const SailSetup& s, const BoatAttitude& att, 
     v.far_y[k] = far * a.dir.y;
     v.far_z[k] = z + far * a.dir.z;
     mirror.image(v.far_y[k], v.far_z[k], v.far_image_y[k], v.far_image_z[k]);
-    set_station_plane(a.dir, g.trim);
+    set_main_station_plane(a.dir, g.trim);
     // Upright the bracket of positive heel, as at the stations: the bracket
     // of negative heel holds no sign change at zero heel.
     const Vec3 L = find_leech(s, att.Phi >= 0.0, att.Phi, z, 1e-4, g.trim);
@@ -224,6 +216,12 @@ void build_boundaries(double frac, const SailSetup& s, const BoatAttitude& att, 
 }
 
 }  // namespace
+
+void set_main_station_plane(const Vec3& w, SailTrimGeometry& trim) {
+  trim.main_station_plane(1) = w.x * w.z;
+  trim.main_station_plane(2) = w.y * w.z;
+  trim.main_station_plane(3) = -(w.x * w.x + w.y * w.y);
+}
 
 double eval_main_leech_distance(const RigGeometry& rig, SailTrimGeometry& trim, double zs, double z) {
   // Chord law; at the head of a sail fitted at its largest area the root

@@ -41,11 +41,17 @@
 
 #include "numerics/brent.hpp"
 #include "sails/sail_geometry_blocks.hpp"
+#include "sails/station_kernels.hpp"
 #include "state/boat_attitude.hpp"
 
 namespace brevanto {
 
 void build_main_stations(double frac, const SailSetup& setup, const BoatAttitude& attitude, SailGeometry& g);
+
+// Normal of the station plane of the unit apparent wind w, the plane of the
+// local streamlines through the luff point: (wx wz, wy wz, -(wx^2 + wy^2)),
+// into trim.main_station_plane.
+void set_main_station_plane(const Vec3& w, SailTrimGeometry& trim);
 
 SearchStatus find_main_leech_point(const RigGeometry& rig, SailTrimGeometry& trim, double zs, double za, double zb,
                                    double tol, double eps);
