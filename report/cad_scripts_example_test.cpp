@@ -499,5 +499,26 @@ TEST(JibScript, FailedLeechSearchLeavesTheStationOut) {
   expect_point(p.curves[4][0], Vec3{st.jib_luff_x[6], 0.0, st.jib_z[6]}, "station 6");
 }
 
+// Below a high clew, stations whose leech search fails get no partial
+// section; with none left the script ends after the clew section's copy,
+// without foot, luff or network surface.
+TEST(JibScript, NoPartialSectionEndsAfterTheClewSection) {
+  ASSERT_TRUE(example().state);
+  auto s = copy_of(example());
+  const int c = s->work.rig.jib_clew_station;
+  JibStripState& j = s->work.jib_strips;
+  for (int i = c + 1; i <= 31; ++i) {
+    j.jib_wind_dir.x[i] = 0.0;
+    j.jib_wind_dir.y[i] = 0.0;
+    j.jib_wind_dir.z[i] = 1.0;
+  }
+  const ParsedScript p = drawn(*s, example().title, Script::jib);
+  ASSERT_EQ(p.curves.size(), static_cast<std::size_t>(c + 2));
+  EXPECT_TRUE(same_curve(p.curves[static_cast<std::size_t>(c)], p.curves[static_cast<std::size_t>(c + 1)]));
+  const std::vector<std::string> ending = {"_Enter", "_Echo ", "_SetRedrawOn ", "_SelNone  "};
+  EXPECT_EQ(std::vector<std::string>(p.records.end() - 4, p.records.end()), ending);
+  EXPECT_EQ(p.records.size(), 6u + 23u * static_cast<std::size_t>(c + 2) + 7u + 2u + 3u);
+}
+
 }  // namespace
 }  // namespace brevanto
