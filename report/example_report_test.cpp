@@ -21,13 +21,6 @@
 namespace brevanto {
 namespace {
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 std::string reviewed(const std::string& name) {
   std::ifstream in("testdata/example_sails_alone/" + name + "_EX1.TXT", std::ios::binary);
   std::ostringstream s;
@@ -38,8 +31,8 @@ std::string reviewed(const std::string& name) {
 // The first line where the written file departs from the reviewed one.
 void expect_same_file(const std::string& name, const std::string& written) {
   SCOPED_TRACE(name);
-  const std::vector<std::string> want = lines_of(reviewed(name));
-  const std::vector<std::string> got = lines_of(written);
+  const std::vector<std::string> want = testing::lines_of(reviewed(name));
+  const std::vector<std::string> got = testing::lines_of(written);
   ASSERT_FALSE(want.empty()) << "no reviewed file; written:\n" << written;
   for (std::size_t i = 0; i < want.size() && i < got.size(); ++i) {
     ASSERT_EQ(got[i], want[i]) << "line " << i + 1;

@@ -111,13 +111,6 @@ Written write_final_state(testing::ReportBlocks& b) {
   return Written{files.read("OUT"), files.read("Vi"), files.read("Coeff")};
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 // The body, each value worked out from the state above: crew 3137.76 N over
 // 9.8055 m/s^2; COG 0.8 - (-0.4); trimming moment 2 % of 10 m times 50 kN;
 // draft 0.5 + 1.5 + 0.4; sinkage 0.02 cos 20; AWA atan2(5.144 sin 45 -
@@ -215,8 +208,8 @@ TEST(ReportBody, EveryLineOfTheFinalState) {
   testing::ReportBlocks b = final_state();
   const Written w = write_final_state(b);
   EXPECT_EQ(w.out, kBody);
-  EXPECT_EQ(lines_of(w.vi).size(), 34u);
-  EXPECT_EQ(lines_of(w.coeff).size(), 111u);
+  EXPECT_EQ(testing::lines_of(w.vi).size(), 34u);
+  EXPECT_EQ(testing::lines_of(w.coeff).size(), 111u);
   EXPECT_NEAR(b.work->wind.AWA, 27.685219501086163 * kDeg, 1e-14);  // kept in the run state
 }
 
@@ -269,7 +262,7 @@ TEST(ReportBody, LinesThatDependOnTheCase) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::vector<std::string> expected = lines_of(kBody);
+    std::vector<std::string> expected = testing::lines_of(kBody);
     for (const std::string& line : c.removed) {
       const auto at = std::find(expected.begin(), expected.end(), line);
       ASSERT_NE(at, expected.end()) << line;
@@ -282,7 +275,7 @@ TEST(ReportBody, LinesThatDependOnTheCase) {
     }
     testing::ReportBlocks b = final_state();
     c.change(b);
-    EXPECT_EQ(lines_of(write_final_state(b).out), expected);
+    EXPECT_EQ(testing::lines_of(write_final_state(b).out), expected);
   }
 }
 

@@ -10,6 +10,7 @@
 //
 // ReportFiles: a scratch working folder with a BRV folder, the unit table on
 // it with the three report files open, and their content once closed.
+// lines_of: the records of a file's content.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "numerics/rational_spline.hpp"
 #include "report/report_header.hpp"
@@ -95,6 +97,13 @@ struct ReportBlocks {
     s.station_trig.station_cos(32) = -1.0;
   }
 };
+
+inline std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
 
 // The three report files of case EX1 in a scratch working folder.
 class ReportFiles {

@@ -17,13 +17,6 @@
 namespace brevanto {
 namespace {
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 // A row of F13.4 fields as C's printf writes them, and an optional note.
 std::string f13(std::initializer_list<double> values, const char* note = "") {
   std::string row;
@@ -90,7 +83,7 @@ std::vector<std::string> coefficient_tables(const std::function<void(testing::Re
   if (change) change(b);
   testing::ReportFiles files;
   write_sail_coefficient_tables(files.units(), *b.setup, *b.work);
-  return lines_of(files.read("Coeff"));
+  return testing::lines_of(files.read("Coeff"));
 }
 
 const char* const kColumnHeads =
@@ -173,7 +166,7 @@ struct CombinedRow {
 
 std::vector<CombinedRow> combined_rows(const std::string& text, std::vector<std::string>& heads) {
   std::vector<CombinedRow> rows;
-  for (const std::string& line : lines_of(text)) {
+  for (const std::string& line : testing::lines_of(text)) {
     CombinedRow r{};
     if (std::sscanf(line.c_str(), "%lf %lf %lf %lf", &r.z, &r.circulation, &r.vaw, &r.awa) == 4 &&
         line.size() == 52) {
