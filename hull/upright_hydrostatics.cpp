@@ -110,25 +110,48 @@ void report_degenerate_deck(textio::Units& units, const char* what) {
   textio::write_list(units, textio::kConsoleOutput, "check the hull offsets and the mast position in the case file");
 }
 
-}  // namespace
 
-UprightStatus compute_upright_hydrostatics(const PhysicalConstants& pc, const KeelStripGrid& grid,
-                                           const BulbData& bulb, HullSections& hs, UprightHull& hull,
-                                           KeelData& keel, RudderData& rudder, FoilStripData& foil,
-                                           LoadingCondition& load, RigGeometry& rig, WaveAddedResistance& waves,
-                                           UprightResults& out, textio::Units& units) {
+// The wetted stations i_first_wet..i_last_wet into sp, with the two end
+// abscissae moved to the waterline ends.
+template <class ValueOf>
+void load_wetted(const HullSections& hs, StationSpline& sp, const ValueOf& value_of) {
+  const int i0 = hs.i_first_wet;
+  const int i1 = hs.i_last_wet;
+  sp.n = i1 - i0 + 1;
+  for (int k = i0; k <= i1; ++k) {
+    sp.x[static_cast<std::size_t>(k - i0)] = hs.station_x(k);
+    sp.y[static_cast<std::size_t>(k - i0)] = value_of(k);
+  }
+  sp.x[0] = hs.x_wl_aft;
+  sp.x[static_cast<std::size_t>(sp.n - 1)] = hs.x_wl_fwd;
+}
+
+// Integral over the wetted waterline length of the natural spline of
+// value_of, with end values 0.
+template <class ValueOf>
+UprightStatus integrate_wetted(const HullSections& hs, const ValueOf& value_of, double& result) {
+  StationSpline sp;
+  load_wetted(hs, sp, value_of);
+  const UprightStatus st = sp.set_up_natural();
+  if (st != UprightStatus::ok) return st;
+  return integrate_spline(sp, hs.x_wl_aft, hs.x_wl_fwd, 0.0, 0.0, result);
+}
+
+// Per station, the values at the upright waterline.
+struct WaterlineTables {
+  std::array<double, kMaxRows> wl_beam{};      // waterline breadth
+  std::array<double, kMaxRows> girth_wl{};     // wetted girth
+  std::array<double, kMaxRows> depth_girth{};  // T: depth-weighted wetted girth
+  std::array<double, kMaxRows> half_moment{};  // M: first moment of the half-section about the waterline
+  std::array<double, kMaxRows> y_wl{};         // waterline half-breadth
+};
+
+// Stem x: the foremost station when it closes at the deck, otherwise where
+// the least-squares cubic of the eight foremost deck half-breadths reaches
+// zero breadth.  Then the keel line, the hull length and the vertical-stem
+// warning.
+double find_stem(const HullSections& hs, UprightHull& hull, textio::Units& units) {
   const int last = hs.last_station;
-  const double pi = pc.pi;
-  UprightStatus st = UprightStatus::ok;
-  if (!(hull.canoe_volume > 0.0) || !(hull.VOLUME > 0.0)) return UprightStatus::no_canoe_body;
-
-  // Waterline length.
-  hull.vertical_stem = false;
-  hull.lwl = hs.x_wl_fwd - hs.x_wl_aft;
-
-  // Stem: the foremost station when it closes at the deck, otherwise where
-  // the least-squares cubic of the eight foremost deck half-breadths reaches
-  // zero breadth.
   double stem_x = hs.station_x(last);
   if (hs.point_y(151, last) != 0.0) {
     const int first = std::max(last - 7, 0);
@@ -143,93 +166,93 @@ UprightStatus compute_upright_hydrostatics(const PhysicalConstants& pc, const Ke
     fit_polynomial_least_squares(3, n, dy, dx, c);
     stem_x = c[0];
   }
-
-  // Keel line and hull length.
-  for (int k = 0; k <= 52; ++k) hs.keel_line_z(k) = hs.point_z(1, k);
   hull.hull_length = stem_x - hs.station_x(0);
-
   // A bow station without breadth: vertical stem.
   if (hs.point_y(151, last) + hs.point_y(101, last) == 0.0) {
     textio::write_list(units, textio::kConsoleOutput, "Zero beam at first station, vertical stem assumed");
     textio::write_list(units, textio::kConsoleOutput);
     hull.vertical_stem = true;
   }
+  return stem_x;
+}
 
-  // Canoe-body draft at the largest section.
+// Canoe-body draft: the keel line at the largest section (x = 0).
+UprightStatus measure_draft(const HullSections& hs, UprightHull& hull) {
   StationSpline sp;
-  sp.n = last + 1;
-  for (int k = 0; k <= last; ++k) {
+  sp.n = hs.last_station + 1;
+  for (int k = 0; k <= hs.last_station; ++k) {
     sp.x[static_cast<std::size_t>(k)] = hs.station_x(k);
     sp.y[static_cast<std::size_t>(k)] = hs.keel_line_z(k);
   }
-  if ((st = sp.set_up_natural()) != UprightStatus::ok) return st;
+  const UprightStatus st = sp.set_up_natural();
+  if (st != UprightStatus::ok) return st;
   hull.tc = sp.value(0.0);
+  return UprightStatus::ok;
+}
 
-  // Keel planform quantities.
-  {
-    double sum_c = 0.0;
-    double sum_c2ts = 0.0;
-    for (int k = 1; k <= 8; ++k) {
-      const double c = keel.keel_chord(k);
-      sum_c += grid.strip_weight(k) * c;
-      sum_c2ts += grid.strip_weight(k) * c * c * keel.keel_tc(k) * grid.strip_theta(k);
-    }
-    keel.keel_tan_sweep = std::tan(keel.keel_sweep);
-    const double depth8 = grid.strip_theta(8) * keel.keel_depth;
-    // Sweep of the quarter-chord line between the root and the eighth strip.
-    keel.keel_angle = std::atan2(keel.keel_tan_sweep * depth8 + 0.25 * (keel.keel_chord(8) - keel.keel_chord(1)), depth8);
-    keel.keel_span_geom = keel.keel_depth + hull.z_keel_deep - keel.keel_z_te;
-    keel.keel_lateral_area = (pi / 16.0) * keel.keel_depth * sum_c + keel.keel_fillet_area;
-    keel.keel_mean_chord = keel.keel_depth > 0.0 ? keel.keel_lateral_area / keel.keel_depth : keel.keel_chord(1);
-    const double fin_and_bulb = keel.keel_volume + bulb.bulb_volume;
-    const double moment = (0.5 * bulb.bulb_dim2 + keel.keel_depth) * bulb.bulb_volume +
-                          keel.keel_value2 * keel.keel_depth * (pi / 16.0) * keel.keel_depth * sum_c2ts;
-    keel.keel_z_centroid = hull.z_keel_deep + (fin_and_bulb > 0.0 ? moment / fin_and_bulb : 0.0);
-    keel.keel_x_mid = 0.5 * (keel.keel_x_le + keel.keel_x_te);
-    keel.keel_station = 0;
-    double best = hull.lwl;
-    for (int k = 0; k <= last; ++k) {
-      const double dist = std::fabs(hs.station_x(k) - keel.keel_x_te);
-      if (hs.station_x(k) >= keel.keel_x_te && dist < best) {
-        keel.keel_station = k;
-        best = dist;
-      }
-    }
-    foil.keel_tip_depth = keel.keel_depth + hull.z_keel_deep;
+// Keel planform quantities, the keel station and the keel tip's depth.
+void measure_keel(const HullSections& hs, const UprightHull& hull, const KeelStripGrid& grid, const BulbData& bulb,
+                  double pi, KeelData& keel, FoilStripData& foil) {
+  double sum_c = 0.0;
+  double sum_c2ts = 0.0;
+  for (int k = 1; k <= 8; ++k) {
+    const double c = keel.keel_chord(k);
+    sum_c += grid.strip_weight(k) * c;
+    sum_c2ts += grid.strip_weight(k) * c * c * keel.keel_tc(k) * grid.strip_theta(k);
   }
-
-  // Rudder planform: lateral area, its centroid below the root, and the
-  // volume of a blade whose chord and thickness ratio vary linearly.
-  {
-    const double cr = rudder.rudder_chord_root;
-    const double ct = rudder.rudder_chord_tip;
-    const double tr = rudder.rudder_tc_root;
-    const double tt = rudder.rudder_tc_tip;
-    const double kr = rudder.rudder_section_factor;
-    // Integral of kr c^2 t over the span h with c and t linear from tip to root.
-    auto blade_volume = [&](double h) {
-      return (h * kr / 12.0) * (cr * cr * (3.0 * tr + tt) + 2.0 * cr * ct * (tr + tt) + ct * ct * (tr + 3.0 * tt));
-    };
-    const double chord_sum = cr + ct;
-    const double span = rudder.NRUDER == 2 ? rudder.rudder_span : rudder.rudder_span_le;
-    if (rudder.NRUDER == 2) {
-      rudder.rudder_lateral_area = 0.5 * chord_sum * span;
-    } else {
-      rudder.rudder_root_length = std::sqrt(std::max(cr * cr - rudder.rudder_wedge_dz * rudder.rudder_wedge_dz, 0.0));
-      rudder.rudder_lateral_area = 0.5 * (chord_sum * span + cr * rudder.rudder_wedge_dz);
+  keel.keel_tan_sweep = std::tan(keel.keel_sweep);
+  const double depth8 = grid.strip_theta(8) * keel.keel_depth;
+  // Sweep of the quarter-chord line between the root and the eighth strip.
+  keel.keel_angle = std::atan2(keel.keel_tan_sweep * depth8 + 0.25 * (keel.keel_chord(8) - keel.keel_chord(1)), depth8);
+  keel.keel_span_geom = keel.keel_depth + hull.z_keel_deep - keel.keel_z_te;
+  keel.keel_lateral_area = (pi / 16.0) * keel.keel_depth * sum_c + keel.keel_fillet_area;
+  keel.keel_mean_chord = keel.keel_depth > 0.0 ? keel.keel_lateral_area / keel.keel_depth : keel.keel_chord(1);
+  const double fin_and_bulb = keel.keel_volume + bulb.bulb_volume;
+  const double moment = (0.5 * bulb.bulb_dim2 + keel.keel_depth) * bulb.bulb_volume +
+                        keel.keel_value2 * keel.keel_depth * (pi / 16.0) * keel.keel_depth * sum_c2ts;
+  keel.keel_z_centroid = hull.z_keel_deep + (fin_and_bulb > 0.0 ? moment / fin_and_bulb : 0.0);
+  keel.keel_x_mid = 0.5 * (keel.keel_x_le + keel.keel_x_te);
+  keel.keel_station = 0;
+  double best = hull.lwl;
+  for (int k = 0; k <= hs.last_station; ++k) {
+    const double dist = std::fabs(hs.station_x(k) - keel.keel_x_te);
+    if (hs.station_x(k) >= keel.keel_x_te && dist < best) {
+      keel.keel_station = k;
+      best = dist;
     }
-    rudder.rudder_area_centroid = chord_sum > 0.0 ? (span / 3.0) * (cr + 2.0 * ct) / chord_sum : 0.0;
-    rudder.rudder_full_volume = blade_volume(span);
   }
+  foil.keel_tip_depth = keel.keel_depth + hull.z_keel_deep;
+}
 
-  // Per station: the waterline crossing, and the running girth,
-  // depth-weighted girth and moment tables along the contour.
-  std::array<double, kMaxRows> wl_beam{};
-  std::array<double, kMaxRows> girth_wl{};
-  std::array<double, kMaxRows> depth_girth{};  // T: depth-weighted wetted girth
-  std::array<double, kMaxRows> half_moment{};  // M: first moment of the half-section about the waterline
-  std::array<double, kMaxRows> y_wl{};
-  for (int k = 0; k <= last; ++k) {
+// Rudder planform: lateral area, its centroid below the root, and the
+// volume of a blade whose chord and thickness ratio vary linearly.
+void measure_rudder(RudderData& rudder) {
+  const double cr = rudder.rudder_chord_root;
+  const double ct = rudder.rudder_chord_tip;
+  const double tr = rudder.rudder_tc_root;
+  const double tt = rudder.rudder_tc_tip;
+  const double kr = rudder.rudder_section_factor;
+  // Integral of kr c^2 t over the span h with c and t linear from tip to root.
+  auto blade_volume = [&](double h) {
+    return (h * kr / 12.0) * (cr * cr * (3.0 * tr + tt) + 2.0 * cr * ct * (tr + tt) + ct * ct * (tr + 3.0 * tt));
+  };
+  const double chord_sum = cr + ct;
+  const double span = rudder.NRUDER == 2 ? rudder.rudder_span : rudder.rudder_span_le;
+  if (rudder.NRUDER == 2) {
+    rudder.rudder_lateral_area = 0.5 * chord_sum * span;
+  } else {
+    rudder.rudder_root_length = std::sqrt(std::max(cr * cr - rudder.rudder_wedge_dz * rudder.rudder_wedge_dz, 0.0));
+    rudder.rudder_lateral_area = 0.5 * (chord_sum * span + cr * rudder.rudder_wedge_dz);
+  }
+  rudder.rudder_area_centroid = chord_sum > 0.0 ? (span / 3.0) * (cr + 2.0 * ct) / chord_sum : 0.0;
+  rudder.rudder_full_volume = blade_volume(span);
+}
+
+// Per station: the running girth, depth-weighted girth and moment tables
+// along the contour, the depth intervals, and their values at the waterline
+// crossing.
+void tabulate_stations(HullSections& hs, WaterlineTables& wt) {
+  for (int k = 0; k <= hs.last_station; ++k) {
     const auto ks = static_cast<std::size_t>(k);
     double g_depth[152];
     hs.cum_girth(1, k) = 0.0;
@@ -255,37 +278,45 @@ UprightStatus compute_upright_hydrostatics(const PhysicalConstants& pc, const Ke
     double f = 0.0;
     waterline_crossing(hs, k, j, f);
     const double yj = j == 1 ? 0.0 : hs.point_y(j, k);
-    y_wl[ks] = yj + f * (hs.point_y(j + 1, k) - yj);
-    wl_beam[ks] = 2.0 * y_wl[ks];
-    girth_wl[ks] = 2.0 * (hs.cum_girth(j, k) + f * (hs.cum_girth(j + 1, k) - hs.cum_girth(j, k)));
-    depth_girth[ks] = 2.0 * (g_depth[j] + f * f * (g_depth[j + 1] - g_depth[j]));
-    half_moment[ks] = hs.cum_moment(j, k) + f * (hs.cum_moment(j + 1, k) - hs.cum_moment(j, k));
+    wt.y_wl[ks] = yj + f * (hs.point_y(j + 1, k) - yj);
+    wt.wl_beam[ks] = 2.0 * wt.y_wl[ks];
+    wt.girth_wl[ks] = 2.0 * (hs.cum_girth(j, k) + f * (hs.cum_girth(j + 1, k) - hs.cum_girth(j, k)));
+    wt.depth_girth[ks] = 2.0 * (g_depth[j] + f * f * (g_depth[j + 1] - g_depth[j]));
+    wt.half_moment[ks] = hs.cum_moment(j, k) + f * (hs.cum_moment(j + 1, k) - hs.cum_moment(j, k));
   }
+}
 
-  // Waterline breadth at the largest section.
+// Waterline breadth at the largest section, and the widest deck point (x,
+// half-breadth) from the deck curve over the same ten stations; the largest
+// section's deck point when the curve has no maximum there.
+UprightStatus measure_beam(const HullSections& hs, const PhysicalConstants& pc, const WaterlineTables& wt,
+                           UprightHull& hull, double& x_beam, double& y_beam) {
   int w_first = 0;
   int w_count = 0;
-  ten_station_window(hs.i_max_area, last, w_first, w_count);
+  ten_station_window(hs.i_max_area, hs.last_station, w_first, w_count);
+  StationSpline sp;
   sp.n = w_count;
   for (int k = 0; k < w_count; ++k) {
     sp.x[static_cast<std::size_t>(k)] = hs.station_x(w_first + k);
-    sp.y[static_cast<std::size_t>(k)] = wl_beam[static_cast<std::size_t>(w_first + k)];
+    sp.y[static_cast<std::size_t>(k)] = wt.wl_beam[static_cast<std::size_t>(w_first + k)];
   }
-  if ((st = sp.set_up_natural()) != UprightStatus::ok) return st;
+  UprightStatus st = sp.set_up_natural();
+  if (st != UprightStatus::ok) return st;
   hull.bwl = sp.value(0.0);
-
-  // Widest deck point; the largest section's deck point when the deck
-  // curve has no maximum in the window.
   for (int k = 0; k < w_count; ++k) sp.y[static_cast<std::size_t>(k)] = hs.point_y(151, w_first + k);
   if ((st = sp.set_up_natural()) != UprightStatus::ok) return st;
-  double x_beam = 0.0;
-  double y_beam = 0.0;
   if (!find_extremum(sp, 1e-5, pc.eps, x_beam, y_beam)) {
     x_beam = hs.station_x(hs.i_max_area);
     y_beam = hs.point_y(151, hs.i_max_area);
   }
+  return UprightStatus::ok;
+}
 
-  // Deck outline in the sail frame (u = rig_origin_x - x, positive aft).
+// Deck outline in the sail frame (u = rig_origin_x - x, positive aft): the
+// cubic forward and the parabola aft of the widest point, the crew lever,
+// and the jib car when the sheeting angle is derived from it.
+UprightStatus outline_deck(const HullSections& hs, double stem_x, double x_beam, double y_beam, double pi,
+                           UprightHull& hull, LoadingCondition& load, RigGeometry& rig, textio::Units& units) {
   const double big_y = y_beam;
   const double u_m = rig.rig_origin_x - x_beam;
   const double u_s = rig.rig_origin_x - stem_x;
@@ -328,102 +359,134 @@ UprightStatus compute_upright_hydrostatics(const PhysicalConstants& pc, const Ke
     hull.deck_parabola(3) = e * u_m * u_m + big_y;
   }
   load.crew_lever = big_y - 0.3;
-  if (rig.sheet_angle_derived) {
-    // Where the line from the forestay point at 0.46 of the luff through the
-    // clew of a flat headsail meets the boom level.
-    const double dz = rig.jib_clew_height - rig.forestay_z_at_046;
-    if (nearly_equal(rig.jib_clew_height, rig.forestay_z_at_046)) {
-      textio::write_list(units, textio::kConsoleOutput,
-                         "Jib car undefined: the clew lies at 0.46 of the luff height");
-      textio::write_list(units, textio::kConsoleOutput, "give the sheeting angle in the case file");
-      return UprightStatus::deck_outline_degenerate;
-    }
-    rig.jib_car_x = (rig.forestay_x_at_046 * rig.jib_clew_height -
-                     (rig.forestay_cos * rig.jib_lp + rig.lp_luff_x) * rig.forestay_z_at_046) /
-                    dz;
-    const double u = rig.jib_car_x;
-    rig.jib_car_y = ((hull.deck_cubic(1) * u + hull.deck_cubic(2)) * u + hull.deck_cubic(3)) * u + hull.deck_cubic(4);
-    const double run = rig.jib_car_x - rig.jib_tack_x;
-    rig.jib_sheeting_angle = run != 0.0 ? std::atan(rig.jib_car_y / run) : std::copysign(0.5 * pi, rig.jib_car_y);
+  if (!rig.sheet_angle_derived) return UprightStatus::ok;
+  // Where the line from the forestay point at 0.46 of the luff through the
+  // clew of a flat headsail meets the boom level.
+  const double dz = rig.jib_clew_height - rig.forestay_z_at_046;
+  if (nearly_equal(rig.jib_clew_height, rig.forestay_z_at_046)) {
+    textio::write_list(units, textio::kConsoleOutput, "Jib car undefined: the clew lies at 0.46 of the luff height");
+    textio::write_list(units, textio::kConsoleOutput, "give the sheeting angle in the case file");
+    return UprightStatus::deck_outline_degenerate;
   }
+  rig.jib_car_x = (rig.forestay_x_at_046 * rig.jib_clew_height -
+                   (rig.forestay_cos * rig.jib_lp + rig.lp_luff_x) * rig.forestay_z_at_046) /
+                  dz;
+  const double u = rig.jib_car_x;
+  rig.jib_car_y = ((hull.deck_cubic(1) * u + hull.deck_cubic(2)) * u + hull.deck_cubic(3)) * u + hull.deck_cubic(4);
+  const double run = rig.jib_car_x - rig.jib_tack_x;
+  rig.jib_sheeting_angle = run != 0.0 ? std::atan(rig.jib_car_y / run) : std::copysign(0.5 * pi, rig.jib_car_y);
+  return UprightStatus::ok;
+}
 
-  // The wetted stations with the two end abscissae moved to the waterline ends.
-  const int i0 = hs.i_first_wet;
-  const int i1 = hs.i_last_wet;
-  auto load_wetted = [&](const auto& value_of) {
-    sp.n = i1 - i0 + 1;
-    for (int k = i0; k <= i1; ++k) {
-      sp.x[static_cast<std::size_t>(k - i0)] = hs.station_x(k);
-      sp.y[static_cast<std::size_t>(k - i0)] = value_of(k);
-    }
-    sp.x[0] = hs.x_wl_aft;
-    sp.x[static_cast<std::size_t>(sp.n - 1)] = hs.x_wl_fwd;
-  };
-
-  // Longitudinal centre of buoyancy.
+// Longitudinal centre of buoyancy of the canoe body, then of the whole boat
+// (canoe body, keel, bulb and rudder together).
+UprightStatus find_centre_of_buoyancy(const HullSections& hs, const KeelData& keel, const BulbData& bulb,
+                                      const RudderData& rudder, UprightHull& hull, double& lcb) {
   auto area_moment = [&](int k) { return hs.section_area(k) * hs.station_x(k); };
-  load_wetted(area_moment);
-  if ((st = sp.set_up_equal_ends()) != UprightStatus::ok) return st;
+  StationSpline sp;
+  load_wetted(hs, sp, area_moment);
+  UprightStatus st = sp.set_up_equal_ends();
+  if (st != UprightStatus::ok) return st;
   double integral = 0.0;
-  if ((st = integrate_spline(sp, hs.x_wl_aft, hs.x_wl_fwd, area_moment(i0), area_moment(i1), integral)) !=
-      UprightStatus::ok) {
+  if ((st = integrate_spline(sp, hs.x_wl_aft, hs.x_wl_fwd, area_moment(hs.i_first_wet), area_moment(hs.i_last_wet),
+                             integral)) != UprightStatus::ok) {
     return st;
   }
   hull.lcb_canoe = integral / hull.canoe_volume;
-  out.lcb = (hull.lcb_canoe * hull.canoe_volume + (keel.keel_volume + bulb.bulb_volume) * keel.keel_x_cg +
-             rudder.rudder_immersed_volume * rudder.rudder_x_cg) /
-            hull.VOLUME;
+  lcb = (hull.lcb_canoe * hull.canoe_volume + (keel.keel_volume + bulb.bulb_volume) * keel.keel_x_cg +
+         rudder.rudder_immersed_volume * rudder.rudder_x_cg) /
+        hull.VOLUME;
+  return UprightStatus::ok;
+}
 
-  // Form ratios of the wave-response model.
+// Form ratios of the wave-response model.
+void form_ratios(const HullSections& hs, const UprightHull& hull, WaveAddedResistance& waves) {
   waves.lwl_vol_ratio = hull.lwl / std::cbrt(hull.canoe_volume);
   waves.lwl_bwl_ratio = hull.bwl > 0.0 ? hull.lwl / hull.bwl : 0.0;
   waves.bwl_tc_ratio = hull.tc > 0.0 ? hull.bwl / hull.tc : 0.0;
   waves.kyy_ratio = hull.lwl > 0.0 ? waves.kyy / hull.lwl : 0.0;
   waves.cp_upright = hs.ax_upright * hull.lwl > 0.0 ? hull.canoe_volume / (hs.ax_upright * hull.lwl) : 0.0;
+}
 
-  // Vertical centre of buoyancy and transverse metacentre.
-  load_wetted([&](int k) { return half_moment[static_cast<std::size_t>(k)]; });
-  if ((st = sp.set_up_natural()) != UprightStatus::ok) return st;
+// Vertical centre of buoyancy and the transverse metacentre above the
+// deepest keel-line point.
+UprightStatus find_metacentre(const HullSections& hs, const UprightHull& hull, const WaterlineTables& wt,
+                              double& km) {
   double s_m = 0.0;
-  if ((st = integrate_spline(sp, hs.x_wl_aft, hs.x_wl_fwd, 0.0, 0.0, s_m)) != UprightStatus::ok) return st;
-  load_wetted([&](int k) {
-    const double y = y_wl[static_cast<std::size_t>(k)];
-    return y * y * y;
-  });
-  if ((st = sp.set_up_natural()) != UprightStatus::ok) return st;
+  UprightStatus st =
+      integrate_wetted(hs, [&](int k) { return wt.half_moment[static_cast<std::size_t>(k)]; }, s_m);
+  if (st != UprightStatus::ok) return st;
   double s_i = 0.0;
-  if ((st = integrate_spline(sp, hs.x_wl_aft, hs.x_wl_fwd, 0.0, 0.0, s_i)) != UprightStatus::ok) return st;
+  st = integrate_wetted(
+      hs,
+      [&](int k) {
+        const double y = wt.y_wl[static_cast<std::size_t>(k)];
+        return y * y * y;
+      },
+      s_i);
+  if (st != UprightStatus::ok) return st;
   const double depth_cb = 2.0 * s_m / hull.canoe_volume;
   const double bm = (2.0 / 3.0) * s_i / hull.canoe_volume;
-  out.km = bm + hull.z_keel_deep - depth_cb;
+  km = bm + hull.z_keel_deep - depth_cb;
+  return UprightStatus::ok;
+}
 
-  // Length along the hull surface from the bow.
-  hs.surface_length(last) = 0.0;
-  for (int k = last; k >= 1; --k) {
+// Length along the hull surface from the bow.
+void measure_surface_length(HullSections& hs, const WaterlineTables& wt) {
+  const int i0 = hs.i_first_wet;
+  const int i1 = hs.i_last_wet;
+  hs.surface_length(hs.last_station) = 0.0;
+  for (int k = hs.last_station; k >= 1; --k) {
     const double dx = hs.station_x(k) - hs.station_x(k - 1);
     double dg = 0.0;
     if (k - 1 >= i0 && k - 1 < i1) {
-      const double girths = girth_wl[static_cast<std::size_t>(k)] + girth_wl[static_cast<std::size_t>(k - 1)];
+      const double girths = wt.girth_wl[static_cast<std::size_t>(k)] + wt.girth_wl[static_cast<std::size_t>(k - 1)];
       if (girths > 0.0) dg = 2.0 * (hs.section_area(k) - hs.section_area(k - 1)) / girths;
     }
     hs.surface_length(k - 1) = hs.surface_length(k) + std::sqrt(dx * dx + dg * dg);
   }
+}
 
-  // Wetted surface.
-  load_wetted([&](int k) { return girth_wl[static_cast<std::size_t>(k)]; });
-  if ((st = sp.set_up_natural()) != UprightStatus::ok) return st;
-  if ((st = integrate_spline(sp, hs.x_wl_aft, hs.x_wl_fwd, 0.0, 0.0, hull.wetted_surface)) != UprightStatus::ok) {
-    return st;
-  }
-
-  // Depth of the wetted-surface centroid.
-  load_wetted([&](int k) { return depth_girth[static_cast<std::size_t>(k)]; });
-  if ((st = sp.set_up_natural()) != UprightStatus::ok) return st;
+// Wetted surface and the depth of its centroid.
+UprightStatus measure_wetted_surface(const HullSections& hs, const WaterlineTables& wt, UprightHull& hull) {
+  UprightStatus st =
+      integrate_wetted(hs, [&](int k) { return wt.girth_wl[static_cast<std::size_t>(k)]; }, hull.wetted_surface);
+  if (st != UprightStatus::ok) return st;
   double t_int = 0.0;
-  if ((st = integrate_spline(sp, hs.x_wl_aft, hs.x_wl_fwd, 0.0, 0.0, t_int)) != UprightStatus::ok) return st;
+  st = integrate_wetted(hs, [&](int k) { return wt.depth_girth[static_cast<std::size_t>(k)]; }, t_int);
+  if (st != UprightStatus::ok) return st;
   hull.drag_lever = hull.wetted_surface > 0.0 ? t_int / hull.wetted_surface : 0.0;
-
   return UprightStatus::ok;
+}
+
+}  // namespace
+
+UprightStatus compute_upright_hydrostatics(const PhysicalConstants& pc, const KeelStripGrid& grid,
+                                           const BulbData& bulb, HullSections& hs, UprightHull& hull,
+                                           KeelData& keel, RudderData& rudder, FoilStripData& foil,
+                                           LoadingCondition& load, RigGeometry& rig, WaveAddedResistance& waves,
+                                           UprightResults& out, textio::Units& units) {
+  if (!(hull.canoe_volume > 0.0) || !(hull.VOLUME > 0.0)) return UprightStatus::no_canoe_body;
+  hull.vertical_stem = false;
+  hull.lwl = hs.x_wl_fwd - hs.x_wl_aft;
+  for (int k = 0; k <= 52; ++k) hs.keel_line_z(k) = hs.point_z(1, k);
+  const double stem_x = find_stem(hs, hull, units);
+  UprightStatus st = UprightStatus::ok;
+  if ((st = measure_draft(hs, hull)) != UprightStatus::ok) return st;
+  measure_keel(hs, hull, grid, bulb, pc.pi, keel, foil);
+  measure_rudder(rudder);
+
+  WaterlineTables wt;
+  tabulate_stations(hs, wt);
+  double x_beam = 0.0;
+  double y_beam = 0.0;
+  if ((st = measure_beam(hs, pc, wt, hull, x_beam, y_beam)) != UprightStatus::ok) return st;
+  if ((st = outline_deck(hs, stem_x, x_beam, y_beam, pc.pi, hull, load, rig, units)) != UprightStatus::ok) return st;
+  if ((st = find_centre_of_buoyancy(hs, keel, bulb, rudder, hull, out.lcb)) != UprightStatus::ok) return st;
+  form_ratios(hs, hull, waves);
+  if ((st = find_metacentre(hs, hull, wt, out.km)) != UprightStatus::ok) return st;
+  measure_surface_length(hs, wt);
+  return measure_wetted_surface(hs, wt, hull);
 }
 
 }  // namespace brevanto

@@ -71,18 +71,17 @@ bool five_point_value(const double* xs, const double* v, double xq, double& y) {
   return true;
 }
 
-}  // namespace
-
-void find_waterline_end(const HullSections& hs, const UprightHull& up, const BoatAttitude& att,
-                        const BoatState& state, const PhysicalConstants& pc, double z_layer, int& f, int& a,
-                        double& x_f, double& x_a, RangeArray<double, 0, 52>& b) {
+// Forward end of a layer waterline (see find_waterline_end).
+void find_forward_layer_end(const HullSections& hs, const UprightHull& up, const BoatAttitude& att,
+                            const BoatState& state, const PhysicalConstants& pc, double z_layer, int& f,
+                            int a, double& x_f, RangeArray<double, 0, 52>& b) {
   const int last = hs.last_station;
   auto x = [&](int s) { return hs.station_x(s); };
   // Slope of the breadth between stations p and q.
   auto slope = [&](int p, int q) { return (b(p) - b(q)) / (x(p) - x(q)); };
 
-  // Forward end.  `found`: the end came from the keel profile's zero or the
-  // breadth extrapolation, and is clipped and checked for a short end.
+  // `found`: the end came from the keel profile's zero or the breadth
+  // extrapolation, and is clipped and checked for a short end.
   bool found = false;
   if (f - a < 5) {
     x_f = 0.5 * (x(f - 1) + x(f));
@@ -124,26 +123,28 @@ void find_waterline_end(const HullSections& hs, const UprightHull& up, const Boa
       x_f = 0.5 * (x(f - 1) + x(f));
     }
   }
-  if (found) {
-    x_f = std::max(x_f, x(f - 1));
-    if (f <= last) x_f = std::min(x_f, x(f));
-    if (x_f == x(f - 1)) f -= 1;  // the last wetted station is the end and keeps its breadth
-    // Short end: the last wetted station too close to the end, or close with
-    // the breadth curvature changing sign there, gives way to the end point.
-    const double g = x_f - x(f - 1);
-    const double c1 = 2.0 * (slope(f - 3, f - 2) - slope(f - 2, f - 1)) / (x(f - 3) - x(f - 1));
-    const double c2 = 2.0 * (slope(f - 2, f - 1) - b(f - 1) / (x(f - 1) - x_f)) / (x(f - 2) - x_f);
-    if (g <= 0.001 * up.lwl || (g <= 0.003 * up.lwl && c1 * c2 < 0.0)) {
-      f -= 1;
-      b(f) = 0.0;
-    }
+  if (!found) return;
+  x_f = std::max(x_f, x(f - 1));
+  if (f <= last) x_f = std::min(x_f, x(f));
+  if (x_f == x(f - 1)) f -= 1;  // the last wetted station is the end and keeps its breadth
+  // Short end: the last wetted station too close to the end, or close with
+  // the breadth curvature changing sign there, gives way to the end point.
+  const double g = x_f - x(f - 1);
+  const double c1 = 2.0 * (slope(f - 3, f - 2) - slope(f - 2, f - 1)) / (x(f - 3) - x(f - 1));
+  const double c2 = 2.0 * (slope(f - 2, f - 1) - b(f - 1) / (x(f - 1) - x_f)) / (x(f - 2) - x_f);
+  if (g <= 0.001 * up.lwl || (g <= 0.003 * up.lwl && c1 * c2 < 0.0)) {
+    f -= 1;
+    b(f) = 0.0;
   }
-  if (f - a <= 1) {
-    x_a = x(a);
-    return;
-  }
+}
 
-  // Aft end.
+// Aft end of a layer waterline whose forward end lies more than one station
+// interval forward of a (see find_waterline_end).
+void find_aft_layer_end(const HullSections& hs, const UprightHull& up, int& a, double& x_a,
+                        RangeArray<double, 0, 52>& b) {
+  const int last = hs.last_station;
+  auto x = [&](int s) { return hs.station_x(s); };
+  auto slope = [&](int p, int q) { return (b(p) - b(q)) / (x(p) - x(q)); };
   if (a == 0 && b(0) != 0.0) {
     x_a = x(0);  // the layer meets the transom
     return;
@@ -166,176 +167,180 @@ void find_waterline_end(const HullSections& hs, const UprightHull& up, const Boa
   }
 }
 
-LayersStatus compute_heeled_layers(const HullSections& hs, const UprightHull& up, const KeelData& keel,
-                                   const BulbData& bulb, const KeelStripGrid& grid, const PhysicalConstants& pc,
-                                   const BoatAttitude& att, BoatState& state, HeeledHull& hh, KeelState& keel_state,
-                                   HullLayers& layers) {
-  const double V = state.V_boat;
-  if (!(std::fabs(V) >= kMinSpeed)) return LayersStatus::speed_too_small;
-  const double kappa = pc.gravity / (V * V);
-  const double cos_h = att.cos_heel;
+// The breadths of the layer at depth z below the heeled waterline, scanned
+// from the bow aft; f the first dry station forward of the wetted run, a the
+// first dry one aft of it (or the first wetted station).
+void scan_layer(const HullSections& hs, const UprightHull& up, const BoatAttitude& att, const BoatState& state,
+                const HeeledHull& hh, double z, int& f, int& a, RangeArray<double, 0, 52>& b) {
   const int last = hs.last_station;
-  auto x = [&](int s) { return hs.station_x(s); };
-
-  // 1. Layer depths down to the deepest point of the heeled hull.
-  const double D = layers.hull_depth / cos_h;
-  layers.layer_depth(kLayers + 1) = D;
-  layers.layer_area(kLayers + 1) = 0.0;
-  const double dz = D / kLayers;
   const int top = std::min(hh.n_wet, last);
-
-  RangeArray<double, 1, kLayers + 1> weight{};
-  RangeArray<double, 0, 52> b{};
-  for (int i = 1; i <= kLayers; ++i) {
-    const double z = (i - 1) * dz;
-    layers.layer_depth(i) = z;
-
-    // 2. Breadths of the layer, scanned from the bow aft: f the first dry
-    //    station forward of the wetted run, a the first dry one aft of it.
-    b.fill(0.0);
-    int f = top + 1;
-    int a = -1;
-    for (int s = top; s >= hh.i_first; --s) {
-      if (s == last && up.vertical_stem) {
-        if (f == s + 1) f = s;
-        continue;
-      }
-      const double z0 = state.Z_trim + z - state.P_trim * x(s) / cos_h;
-      double bs = 0.0;
-      if (layer_breadth(hs, att, z0, s, bs)) {
-        b(s) = bs;
-        continue;
-      }
+  b.fill(0.0);
+  f = top + 1;
+  a = -1;
+  for (int s = top; s >= hh.i_first; --s) {
+    if (s == last && up.vertical_stem) {
       if (f == s + 1) f = s;
-      if (a < 0 && s + 2 <= f) a = s;
+      continue;
     }
-    if (a < 0) {
-      a = hh.i_first;
-      if (hh.station_area(hh.i_first) == 0.0) b(a) = 0.0;
+    const double z0 = state.Z_trim + z - state.P_trim * hs.station_x(s) / att.cos_heel;
+    double bs = 0.0;
+    if (layer_breadth(hs, att, z0, s, bs)) {
+      b(s) = bs;
+      continue;
     }
-    if (f == top + 1) {
-      f = top;
-      b(top) = 0.0;
-    }
-
-    if (f - a <= 1) {
-      layers.layer_area(i) = 0.0;
-    } else {
-      // 3., 4. Waterline ends.
-      double x_f = 0.0;
-      double x_a = 0.0;
-      find_waterline_end(hs, up, att, state, pc, z, f, a, x_f, x_a, b);
-
-      // 5. Waterplane area of the layer.
-      const int n = f - a + 1;
-      if (n <= 2) {
-        layers.layer_area(i) = 0.5 * b(f - 1) * (x_f - x_a);
-      } else {
-        double xs[kStations];
-        double coef[4 * kStations];
-        double tens[kStations];
-        xs[0] = x_a;
-        for (int k = 1; k < n - 1; ++k) xs[k] = x(a + k);
-        xs[n - 1] = x_f;
-        const double* ys = &b(a);
-        const SplineStatus ss = setup_rational_spline(n, xs, ys, coef, tens);
-        if (ss != SplineStatus::ok) return from_spline(ss);
-        double area = 0.0;
-        double err = 0.0;
-        if (integrate_romberg(x_a, x_f, b(a), b(f), n, xs, coef, tens, area, err) != QuadratureStatus::ok &&
-            err > 1e-6) {
-          return LayersStatus::integral_not_converged;
-        }
-        layers.layer_area(i) = area;
-      }
-    }
-
-    // 6. Depth weight of the ship wave.
-    weight(i) = wave_decay(kappa, z) * layers.layer_area(i);
+    if (f == s + 1) f = s;
+    if (a < 0 && s + 2 <= f) a = s;
   }
-
-  // 7. Wave-making volume: the weighted areas integrated over depth.
-  {
-    weight(kLayers + 1) = 0.0;
-    double coef[4 * (kLayers + 1)];
-    double tens[kLayers + 1];
-    const double* zs = layers.layer_depth.data();
-    const SplineStatus ss = setup_rational_spline(kLayers + 1, zs, weight.data(), coef, tens);
-    if (ss != SplineStatus::ok) return from_spline(ss);
-    double s = 0.0;
-    double err = 0.0;
-    if (integrate_romberg(0.0, D, weight(1), 0.0, kLayers + 1, zs, coef, tens, s, err) != QuadratureStatus::ok &&
-        err > 1e-6) {
-      return LayersStatus::integral_not_converged;
-    }
-    hh.wave_volume = cos_h * s;
+  if (a < 0) {
+    a = hh.i_first;
+    if (hh.station_area(hh.i_first) == 0.0) b(a) = 0.0;
   }
-
-  // 8. Appendage wave area: keel strips (the strip sum stands for the span
-  //    integral), the fillet at the keel root and the bulb at its centre.
-  {
-    const double kc = kappa * cos_h;
-    double S = 0.0;
-    for (int k = 8; k >= 1; --k) {
-      S += wave_decay(kc, keel_state.keel_z_top + grid.strip_theta(k) * keel.keel_depth) * keel.keel_tc(k) *
-           keel.keel_chord(k) * grid.strip_weight(k);
-    }
-    double area = (keel.keel_fillet_volume / keel.keel_chord(1)) * wave_decay(kc, keel_state.keel_z_top) +
-                  S * keel.keel_value2 * keel.keel_depth * (0.0625 * 1.0032 * pc.pi);
-    if (bulb.bulb_present) {
-      area += (bulb.bulb_volume / bulb.bulb_length) *
-              wave_decay(kc, keel_state.keel_z_top + keel.keel_depth + 0.5 * bulb.bulb_dim2);
-    }
-    keel_state.appendage_wave_area = area;
+  if (f == top + 1) {
+    f = top;
+    b(top) = 0.0;
   }
+}
 
-  // 9. Shape parameters.  B(s, h): full breadth of station s at the height h
-  //    above the heeled waterline (h < 0 below it).
-  auto level_at = [&](int s, double h) { return state.Z_trim - (state.P_trim * x(s) + h) / cos_h; };
-  auto B = [&](int s, double h) { return cut_breadth(hs, att, level_at(s, h), s); };
-  // Fill rows beyond the last station read as x = 0.
-  auto x_or_fill = [&](int s) { return s <= 52 ? x(s) : 0.0; };
-
-  // Flare at the largest section: breadth d above over breadth d below the
-  // waterline, interpolated to x_max_section.  A station with no breadth d
-  // below the waterline has no ratio; the other station's stands alone.
-  {
-    const double d = 0.7 * hh.volume_heeled / hh.aw_heeled;
-    const int m = hh.i_max_section;
-    int n = hh.x_max_section > x(m) ? m + 1 : m - 1;
-    if (n > last) n = m - 1;
-    const double below_m = B(m, -d);
-    const double below_n = B(n, -d);
-    if (below_m > 0.0 && below_n > 0.0) {
-      const double r_m = B(m, d) / below_m;
-      const double r_n = B(n, d) / below_n;
-      layers.mid_flare_ratio = r_m + (hh.x_max_section - x(m)) * (r_n - r_m) / (x(n) - x(m));
-    } else if (below_m > 0.0) {
-      layers.mid_flare_ratio = B(m, d) / below_m;
-    } else if (below_n > 0.0) {
-      layers.mid_flare_ratio = B(n, d) / below_n;
-    } else {
-      layers.mid_flare_ratio = 1.0;
-    }
+// Steps 2 to 5 for the layer at depth z: its breadths, waterline ends and
+// waterplane area.
+LayersStatus measure_layer(const HullSections& hs, const UprightHull& up, const BoatAttitude& att,
+                           const BoatState& state, const PhysicalConstants& pc, const HeeledHull& hh, double z,
+                           double& layer_area) {
+  RangeArray<double, 0, 52> b{};
+  int f = 0;
+  int a = 0;
+  scan_layer(hs, up, att, state, hh, z, f, a, b);
+  if (f - a <= 1) {
+    layer_area = 0.0;
+    return LayersStatus::ok;
   }
+  double x_f = 0.0;
+  double x_a = 0.0;
+  find_waterline_end(hs, up, att, state, pc, z, f, a, x_f, x_a, b);
+  const int n = f - a + 1;
+  if (n <= 2) {
+    layer_area = 0.5 * b(f - 1) * (x_f - x_a);
+    return LayersStatus::ok;
+  }
+  double xs[kStations];
+  double coef[4 * kStations];
+  double tens[kStations];
+  xs[0] = x_a;
+  for (int k = 1; k < n - 1; ++k) xs[k] = hs.station_x(a + k);
+  xs[n - 1] = x_f;
+  const double* ys = &b(a);
+  const SplineStatus ss = setup_rational_spline(n, xs, ys, coef, tens);
+  if (ss != SplineStatus::ok) return from_spline(ss);
+  double area = 0.0;
+  double err = 0.0;
+  if (integrate_romberg(x_a, x_f, b(a), b(f), n, xs, coef, tens, area, err) != QuadratureStatus::ok && err > 1e-6) {
+    return LayersStatus::integral_not_converged;
+  }
+  layer_area = area;
+  return LayersStatus::ok;
+}
 
-  // Breadth at the aft waterline end h above the water, extrapolated from
-  // the last dry (or the transom) station and the one forward of it.
+// Step 7: the wave-weighted layer areas integrated over depth.
+LayersStatus integrate_wave_volume(const BoatAttitude& att, const HullLayers& layers, double D,
+                                   RangeArray<double, 1, kLayers + 1>& weight, HeeledHull& hh) {
+  weight(kLayers + 1) = 0.0;
+  double coef[4 * (kLayers + 1)];
+  double tens[kLayers + 1];
+  const double* zs = layers.layer_depth.data();
+  const SplineStatus ss = setup_rational_spline(kLayers + 1, zs, weight.data(), coef, tens);
+  if (ss != SplineStatus::ok) return from_spline(ss);
+  double s = 0.0;
+  double err = 0.0;
+  if (integrate_romberg(0.0, D, weight(1), 0.0, kLayers + 1, zs, coef, tens, s, err) != QuadratureStatus::ok &&
+      err > 1e-6) {
+    return LayersStatus::integral_not_converged;
+  }
+  hh.wave_volume = att.cos_heel * s;
+  return LayersStatus::ok;
+}
+
+// Step 8: the appendage wave area: keel strips (the strip sum stands for the
+// span integral), the fillet at the keel root and the bulb at its centre.
+void measure_appendage_wave_area(const KeelData& keel, const BulbData& bulb, const KeelStripGrid& grid, double pi,
+                                 double kc, KeelState& keel_state) {
+  double S = 0.0;
+  for (int k = 8; k >= 1; --k) {
+    S += wave_decay(kc, keel_state.keel_z_top + grid.strip_theta(k) * keel.keel_depth) * keel.keel_tc(k) *
+         keel.keel_chord(k) * grid.strip_weight(k);
+  }
+  double area = (keel.keel_fillet_volume / keel.keel_chord(1)) * wave_decay(kc, keel_state.keel_z_top) +
+                S * keel.keel_value2 * keel.keel_depth * (0.0625 * 1.0032 * pi);
+  if (bulb.bulb_present) {
+    area += (bulb.bulb_volume / bulb.bulb_length) *
+            wave_decay(kc, keel_state.keel_z_top + keel.keel_depth + 0.5 * bulb.bulb_dim2);
+  }
+  keel_state.appendage_wave_area = area;
+}
+
+// The heeled sections at a height above the waterline (below it when h < 0).
+struct HeightCuts {
+  const HullSections& hs;
+  const BoatAttitude& att;
+  const BoatState& state;
+  // Centreline level of station s h above the heeled waterline.
+  double level_at(int s, double h) const {
+    return state.Z_trim - (state.P_trim * hs.station_x(s) + h) / att.cos_heel;
+  }
+  // Full breadth of station s h above the heeled waterline.
+  double B(int s, double h) const { return cut_breadth(hs, att, level_at(s, h), s); }
+};
+
+// Flare at the largest section: breadth d above over breadth d below the
+// waterline, interpolated to x_max_section.  A station with no breadth d
+// below the waterline has no ratio; the other station's stands alone.
+void measure_mid_flare(const HeightCuts& cut, const HeeledHull& hh, HullLayers& layers) {
+  auto x = [&](int s) { return cut.hs.station_x(s); };
+  const double d = 0.7 * hh.volume_heeled / hh.aw_heeled;
+  const int m = hh.i_max_section;
+  int n = hh.x_max_section > x(m) ? m + 1 : m - 1;
+  if (n > cut.hs.last_station) n = m - 1;
+  const double below_m = cut.B(m, -d);
+  const double below_n = cut.B(n, -d);
+  if (below_m > 0.0 && below_n > 0.0) {
+    const double r_m = cut.B(m, d) / below_m;
+    const double r_n = cut.B(n, d) / below_n;
+    layers.mid_flare_ratio = r_m + (hh.x_max_section - x(m)) * (r_n - r_m) / (x(n) - x(m));
+  } else if (below_m > 0.0) {
+    layers.mid_flare_ratio = cut.B(m, d) / below_m;
+  } else if (below_n > 0.0) {
+    layers.mid_flare_ratio = cut.B(n, d) / below_n;
+  } else {
+    layers.mid_flare_ratio = 1.0;
+  }
+}
+
+// Run half-angle and transom width ratio from the breadth at the aft
+// waterline end h above the water, extrapolated from the last dry (or the
+// transom) station and the one forward of it.
+void measure_stern_breadth(const HeightCuts& cut, const HeeledHull& hh, double V, double gravity,
+                           HullLayers& layers) {
+  auto x = [&](int s) { return cut.hs.station_x(s); };
   const int e = hh.i_first;
   auto aft_breadth = [&](double h) {
-    const double b0 = B(e, h);
-    const double b1 = B(e + 1, h);
+    const double b0 = cut.B(e, h);
+    const double b1 = cut.B(e + 1, h);
     return b0 + (hh.x_aft_heeled - x(e)) * (b1 - b0) / (x(e + 1) - x(e));
   };
   layers.run_half_angle =
       0.5 * (hh.bwl_heeled - aft_breadth(hh.tc_heeled / 3.0)) / (hh.x_max_section - hh.x_aft_heeled);
-  const double h2 = std::min(0.25 * V * V / pc.gravity, hh.volume_heeled / hh.aw_heeled);
+  const double h2 = std::min(0.25 * V * V / gravity, hh.volume_heeled / hh.aw_heeled);
   layers.transom_width_ratio = 0.5 * aft_breadth(h2) / h2;
+}
 
-  state.froude_number = V / std::sqrt(pc.gravity * hh.lwl_heeled);
-
-  // First crest of the bow wave and the stations c - 1, c around it.
-  const double Fn = state.froude_number;
+// Mean and lee flare at the first crest of the bow wave, interpolated from
+// the stations c - 1, c around it.
+void measure_bow_flares(const HeightCuts& cut, const UprightHull& up, const HeeledHull& hh, double Fn,
+                        HullLayers& layers) {
+  const HullSections& hs = cut.hs;
+  const int last = hs.last_station;
+  auto x = [&](int s) { return hs.station_x(s); };
+  // Fill rows beyond the last station read as x = 0.
+  auto x_or_fill = [&](int s) { return s <= 52 ? x(s) : 0.0; };
   const double x_c = hh.x_fwd_heeled - (0.203 * Fn + 0.11) * Fn * hh.lwl_heeled;
   // The crest is looked for among the forward stations, from station 20 on;
   // a hull of fewer stations is searched whole, so that its fill rows (no
@@ -356,7 +361,7 @@ LayersStatus compute_heeled_layers(const HullSections& hs, const UprightHull& up
   // Mean flare: gain of breadth h3 above the waterline (none where the keel
   // lies above that level).
   auto gain = [&](int s) {
-    const double above = level_at(s, h3) >= hs.point_z(1, s) ? hh.station_beam(s) : B(s, h3);
+    const double above = cut.level_at(s, h3) >= hs.point_z(1, s) ? hh.station_beam(s) : cut.B(s, h3);
     return above - hh.station_beam(s);
   };
   layers.bow_flare_mean = 0.5 * to_crest(gain(c), gain(c - 1)) / h3;
@@ -364,9 +369,10 @@ LayersStatus compute_heeled_layers(const HullSections& hs, const UprightHull& up
   // Lee flare: lee half-breadth at the waterline and h3 above it.  With the
   // keel point above the level the lee line may enter the bilge and leave
   // it, or reach the deck edge; a station it does not enter is dry there.
+  const BoatAttitude& att = cut.att;
   auto lee_y = [&](int s, double h) {
     if (s == last && up.vertical_stem) return 0.0;
-    const double z0 = level_at(s, h);
+    const double z0 = cut.level_at(s, h);
     if (z0 < hs.point_z(1, s)) {
       const ContourCut l = find_waterline_cut(hs, z0, -att.tan_heel, s);
       return crossing_y(hs, s, l.seg, l.frac);
@@ -378,7 +384,57 @@ LayersStatus compute_heeled_layers(const HullSections& hs, const UprightHull& up
   };
   const double y_hi = to_crest(lee_y(c, h3), lee_y(c - 1, h3));
   const double y_wl = to_crest(lee_y(c, 0.0), lee_y(c - 1, 0.0));
-  layers.bow_flare_lee = (y_hi - y_wl) / (h3 * cos_h) + att.tan_heel;
+  layers.bow_flare_lee = (y_hi - y_wl) / (h3 * att.cos_heel) + att.tan_heel;
+}
+
+}  // namespace
+
+void find_waterline_end(const HullSections& hs, const UprightHull& up, const BoatAttitude& att,
+                        const BoatState& state, const PhysicalConstants& pc, double z_layer, int& f, int& a,
+                        double& x_f, double& x_a, RangeArray<double, 0, 52>& b) {
+  find_forward_layer_end(hs, up, att, state, pc, z_layer, f, a, x_f, b);
+  if (f - a <= 1) {
+    x_a = hs.station_x(a);
+    return;
+  }
+  find_aft_layer_end(hs, up, a, x_a, b);
+}
+
+LayersStatus compute_heeled_layers(const HullSections& hs, const UprightHull& up, const KeelData& keel,
+                                   const BulbData& bulb, const KeelStripGrid& grid, const PhysicalConstants& pc,
+                                   const BoatAttitude& att, BoatState& state, HeeledHull& hh, KeelState& keel_state,
+                                   HullLayers& layers) {
+  const double V = state.V_boat;
+  if (!(std::fabs(V) >= kMinSpeed)) return LayersStatus::speed_too_small;
+  const double kappa = pc.gravity / (V * V);
+
+  // 1. Layer depths down to the deepest point of the heeled hull.
+  const double D = layers.hull_depth / att.cos_heel;
+  layers.layer_depth(kLayers + 1) = D;
+  layers.layer_area(kLayers + 1) = 0.0;
+  const double dz = D / kLayers;
+
+  // 2.-6. Each layer's waterplane area, weighted with the ship wave's decay.
+  RangeArray<double, 1, kLayers + 1> weight{};
+  for (int i = 1; i <= kLayers; ++i) {
+    const double z = (i - 1) * dz;
+    layers.layer_depth(i) = z;
+    const LayersStatus st = measure_layer(hs, up, att, state, pc, hh, z, layers.layer_area(i));
+    if (st != LayersStatus::ok) return st;
+    weight(i) = wave_decay(kappa, z) * layers.layer_area(i);
+  }
+
+  // 7., 8.
+  const LayersStatus st = integrate_wave_volume(att, layers, D, weight, hh);
+  if (st != LayersStatus::ok) return st;
+  measure_appendage_wave_area(keel, bulb, grid, pc.pi, kappa * att.cos_heel, keel_state);
+
+  // 9. Shape parameters.
+  const HeightCuts cut{hs, att, state};
+  measure_mid_flare(cut, hh, layers);
+  measure_stern_breadth(cut, hh, V, pc.gravity, layers);
+  state.froude_number = V / std::sqrt(pc.gravity * hh.lwl_heeled);
+  measure_bow_flares(cut, up, hh, state.froude_number, layers);
   return LayersStatus::ok;
 }
 
