@@ -45,6 +45,7 @@
 #include <cmath>
 
 #include "numerics/qr_update.hpp"
+#include "state/flow_state.hpp"
 
 namespace brevanto {
 
@@ -53,8 +54,8 @@ enum class [[nodiscard]] SolveStatus : int {
   failed = -1,
 };
 
-inline constexpr int kCoupledUnknowns = 129;
-inline constexpr int kStripFlowUnknowns = 124;
+inline constexpr int kCoupledUnknowns = kFlowVariables;
+inline constexpr int kStripFlowUnknowns = kInducedVelocityVariables;
 
 // Bounds of the coupled solve's sailing-state variables that vary by case.
 struct SailingStateBox {
@@ -99,9 +100,10 @@ inline double max_abs(const double* v, int n) {
   return m;
 }
 
-// Lower and upper bound of coupled variable k (0-based 124..128).
+// Lower and upper bound of coupled variable k (0-based, heel at
+// kInducedVelocityVariables up to trim at kFlowVariables - 1).
 inline void box_bounds(const SailingStateBox& box, int k, double& lo, double& hi) {
-  switch (k - 124) {
+  switch (k - kInducedVelocityVariables) {
     case 0: lo = 0.01; hi = box.heel_bound; return;
     case 1: lo = 0.01; hi = 3.5; return;
     case 2: lo = 0.04; hi = box.speed_bound; return;
@@ -132,7 +134,7 @@ LineOutcome search_line(double* x, double f_old, double& f, double& lambda, doub
     // Largest fraction of the step that keeps the sailing state in the box,
     // found in one pass; x_old is inside, so each fraction lies in [0, 1].
     double fraction = 1.0;
-    for (int k = 124; k < N; ++k) {
+    for (int k = kInducedVelocityVariables; k < N; ++k) {
       double lo = 0.0, hi = 0.0;
       box_bounds(*box, k, lo, hi);
       const double v = x_old[k] + p[k];
@@ -271,7 +273,7 @@ SolveStatus broyden_solve(double* x, double stpmx, const BroydenConstants& k, co
   double* x_old = ws.x_old.data();
 
   if (box != nullptr) {
-    for (int j = 124; j < N; ++j) {
+    for (int j = kInducedVelocityVariables; j < N; ++j) {
       double lo = 0.0, hi = 0.0;
       box_bounds(*box, j, lo, hi);
       x[j] = std::fmin(std::fmax(x[j], lo), hi);

@@ -18,11 +18,15 @@
 namespace brevanto {
 
 inline constexpr int kFlowVariables = 129;
+// The induced velocities fill 1..124; the sailing state follows, so 124 is
+// also the 0-based position of heel in the solvers' vectors.
+inline constexpr int kInducedVelocityVariables = 124;
 inline constexpr int kHeelVariable = 125;
 inline constexpr int kLeewayVariable = 126;
 inline constexpr int kSpeedVariable = 127;
 inline constexpr int kSinkageVariable = 128;
 inline constexpr int kTrimVariable = 129;
+static_assert(kHeelVariable == kInducedVelocityVariables + 1 && kTrimVariable == kFlowVariables);
 
 // Scale of each sailing-state variable: heel = 0.4 * x(125) and so on.
 inline constexpr double kHeelScale = 0.4;
