@@ -43,79 +43,69 @@ struct PieceSpline {
   }
 };
 
-// Completes offsets station m (row m-1) at keel and top and resamples it to
-// 151 points at equal girth into HullSections (heights negated, unscaled).
-HullBuildStatus process_station(textio::Units& units, HullOffsets& o, HullSections& hs, int m, int nsta,
-                                OffsetPointCounts& counts) {
-  int n = counts[m];
-  if (n < 8) {
-    textio::write_list(units, kConsoleOutput, "at least 8 points per section required");
-    return HullBuildStatus::too_few_points;
-  }
-  StationTable y, z, r;
-  for (int p = 1; p <= n; ++p) {
-    y[p] = o.offset_y(p, m);
-    z[p] = o.offset_z(p, m);
-    r[p] = o.offset_r(p, m);
-  }
+// Keel point on the centreline: continue the section's slope dz/dR from its
+// first point down to R = 0, unless that would rise above point 2; then the
+// straight line through points 1 and 2 is continued to the centreline.  The
+// offsets keep the completed point.
+HullBuildStatus add_keel_point(HullOffsets& o, int m, StationTable& y, StationTable& z, StationTable& r) {
+  if (r[1] == 0.0) return HullBuildStatus::ok;
+  PieceSpline sz;
+  const HullBuildStatus st = sz.setup(r, z, 1, 8);
+  if (st != HullBuildStatus::ok) return st;
+  int idx = 1;
+  const double z0 = z[1] - r[1] * sz.slope(r[1], idx);
+  if (z[2] > z0) {
+    z[1] = z0;
+  } else if (y[2] != y[1]) {
+    z[1] = z[1] - (z[2] - z[1]) / (y[2] - y[1]) * y[1];
+  }  // a vertical first segment: the keel point is taken straight inboard
+  y[1] = 0.0;
+  r[1] = 0.0;
+  o.offset_y(1, m) = y[1];
+  o.offset_z(1, m) = z[1];
+  o.offset_r(1, m) = 0.0;
+  return HullBuildStatus::ok;
+}
+
+// Extension to the highest offsets level along the last points: a station
+// that ends lower gets a top point (replacing its last one when it already
+// has 151); the offsets keep it.
+HullBuildStatus extend_to_top(HullOffsets& o, int m, OffsetPointCounts& counts, int& n, StationTable& y,
+                              StationTable& z, StationTable& r, bool& extended) {
+  extended = false;
+  if (!(z[n] < o.offset_z_max)) return HullBuildStatus::ok;
   PieceSpline sy, sz;
+  const int first = n - 7;
   HullBuildStatus st = HullBuildStatus::ok;
+  if ((st = sy.setup(r, y, first, 8)) != HullBuildStatus::ok) return st;
+  if ((st = sz.setup(r, z, first, 8)) != HullBuildStatus::ok) return st;
+  int iy = 8;
+  int iz = 8;
+  const double dy = sy.slope(r[n], iy);
+  const double dz = sz.slope(r[n], iz);
+  const double rise = o.offset_z_max - z[n];
+  const double y_top = dz != 0.0 ? y[n] + rise * dy / dz : y[n];
+  const double z_top = o.offset_z_max;
+  const double r_top = std::sqrt((z_top - z[1]) * (z_top - z[1]) + y_top * y_top);
+  if (n < kPoints) ++n;
+  y[n] = y_top;
+  z[n] = z_top;
+  r[n] = r_top;
+  o.offset_y(n, m) = y_top;
+  o.offset_z(n, m) = z_top;
+  o.offset_r(n, m) = r_top;
+  counts[m] = n;
+  extended = true;
+  return HullBuildStatus::ok;
+}
 
-  // Keel point on the centreline: continue the section's slope dz/dR from
-  // its first point down to R = 0, unless that would rise above point 2; then
-  // the straight line through points 1 and 2 is continued to the centreline.
-  if (r[1] != 0.0) {
-    if ((st = sz.setup(r, z, 1, 8)) != HullBuildStatus::ok) return st;
-    int idx = 1;
-    const double z0 = z[1] - r[1] * sz.slope(r[1], idx);
-    if (z[2] > z0) {
-      z[1] = z0;
-    } else if (y[2] != y[1]) {
-      z[1] = z[1] - (z[2] - z[1]) / (y[2] - y[1]) * y[1];
-    }  // a vertical first segment: the keel point is taken straight inboard
-    y[1] = 0.0;
-    r[1] = 0.0;
-    o.offset_y(1, m) = y[1];
-    o.offset_z(1, m) = z[1];
-    o.offset_r(1, m) = 0.0;
-  }
-
-  // Extension to the highest offsets level along the last points.
-  bool extended = false;
-  if (z[n] < o.offset_z_max) {
-    const int first = n - 7;
-    if ((st = sy.setup(r, y, first, 8)) != HullBuildStatus::ok) return st;
-    if ((st = sz.setup(r, z, first, 8)) != HullBuildStatus::ok) return st;
-    int iy = 8;
-    int iz = 8;
-    const double dy = sy.slope(r[n], iy);
-    const double dz = sz.slope(r[n], iz);
-    const double rise = o.offset_z_max - z[n];
-    const double y_top = dz != 0.0 ? y[n] + rise * dy / dz : y[n];
-    const double z_top = o.offset_z_max;
-    const double r_top = std::sqrt((z_top - z[1]) * (z_top - z[1]) + y_top * y_top);
-    if (n < kPoints) ++n;
-    y[n] = y_top;
-    z[n] = z_top;
-    r[n] = r_top;
-    o.offset_y(n, m) = y_top;
-    o.offset_z(n, m) = z_top;
-    o.offset_r(n, m) = r_top;
-    counts[m] = n;
-    extended = true;
-  }
-
-  const int k = m - 1;
-  hs.station_x[k] = o.offset_station_x[m];
-  if (n == kPoints && !extended) {
-    for (int i = 1; i <= kPoints; ++i) {
-      hs.point_y(i, k) = y[i];
-      hs.point_z(i, k) = -z[i];
-    }
-    return HullBuildStatus::ok;
-  }
-
-  // Resampling at equal girth.
+// Resampling of the n points of station row k at equal girth into 151
+// points; the bow station (`bow`) is kept from bulging inside the straight
+// lines between its input points; the two points below the top come from the
+// last eight input points only.  Depths are negated.
+HullBuildStatus resample_station(const StationTable& y, const StationTable& z, int n, bool bow, int k,
+                                 HullSections& hs) {
+  PieceSpline sy, sz;
   StationTable s;
   s[1] = 0.0;
   for (int j = 2; j <= n; ++j) {
@@ -124,6 +114,7 @@ HullBuildStatus process_station(textio::Units& units, HullOffsets& o, HullSectio
     s[j] = s[j - 1] + std::sqrt(dz * dz + dy * dy);
   }
   const double girth = s[n];
+  HullBuildStatus st = HullBuildStatus::ok;
   if ((st = sy.setup(s, y, 1, n)) != HullBuildStatus::ok) return st;
   if ((st = sz.setup(s, z, 1, n)) != HullBuildStatus::ok) return st;
   hs.point_y(1, k) = y[1];
@@ -140,7 +131,7 @@ HullBuildStatus process_station(textio::Units& units, HullOffsets& o, HullSectio
 
   // The bow section often narrows to a stem: keep the spline from bulging
   // inside the straight lines between the input points, and off negative.
-  if (m == nsta) {
+  if (bow) {
     int il = 1;
     for (int i = 2; i <= kPoints - 1; ++i) {
       const double si = (i - 1) * girth / 150.0;
@@ -162,6 +153,38 @@ HullBuildStatus process_station(textio::Units& units, HullOffsets& o, HullSectio
   }
   for (int i = 1; i <= kPoints; ++i) hs.point_z(i, k) = -hs.point_z(i, k);
   return HullBuildStatus::ok;
+}
+
+// Completes offsets station m (row m-1) at keel and top and resamples it to
+// 151 points at equal girth into HullSections (heights negated, unscaled).
+HullBuildStatus process_station(textio::Units& units, HullOffsets& o, HullSections& hs, int m, int nsta,
+                                OffsetPointCounts& counts) {
+  int n = counts[m];
+  if (n < 8) {
+    textio::write_list(units, kConsoleOutput, "at least 8 points per section required");
+    return HullBuildStatus::too_few_points;
+  }
+  StationTable y, z, r;
+  for (int p = 1; p <= n; ++p) {
+    y[p] = o.offset_y(p, m);
+    z[p] = o.offset_z(p, m);
+    r[p] = o.offset_r(p, m);
+  }
+  HullBuildStatus st = add_keel_point(o, m, y, z, r);
+  if (st != HullBuildStatus::ok) return st;
+  bool extended = false;
+  if ((st = extend_to_top(o, m, counts, n, y, z, r, extended)) != HullBuildStatus::ok) return st;
+
+  const int k = m - 1;
+  hs.station_x[k] = o.offset_station_x[m];
+  if (n == kPoints && !extended) {
+    for (int i = 1; i <= kPoints; ++i) {
+      hs.point_y(i, k) = y[i];
+      hs.point_z(i, k) = -z[i];
+    }
+    return HullBuildStatus::ok;
+  }
+  return resample_station(y, z, n, m == nsta, k, hs);
 }
 
 // Moves the top point of every station to depth -htack, its half-breadth from
@@ -187,6 +210,81 @@ double KeelLineSpline::depth_at(double xq) const {
   return eval_rational_spline(n, x.data(), coef.data(), tens.data(), xq, idx);
 }
 
+
+namespace {
+
+// Steps 3 to 5: the sections to metres with depths strictly decreasing up
+// each section, the fill rows at the top level with no breadth, and the
+// case positions to metres.
+void scale_sections(const HullOffsets& o, double scale, double eps, HullSetup& hull) {
+  HullSections& hs = hull.sections;
+  const int last = hs.last_station;
+  for (int k = 0; k <= last; ++k) {
+    hs.station_x[k] *= scale;
+    for (int i = 1; i <= 151; ++i) {
+      hs.point_y(i, k) *= scale;
+      hs.point_z(i, k) *= scale;
+    }
+    for (int i = 2; i <= 151; ++i) {
+      if (!(hs.point_z(i, k) < hs.point_z(i - 1, k))) hs.point_z(i, k) = hs.point_z(i - 1, k) - 100.0 * eps;
+    }
+  }
+  for (int k = last + 1; k <= 52; ++k) {
+    hs.station_x[k] = 0.0;
+    for (int i = 1; i <= 151; ++i) {
+      hs.point_y(i, k) = 0.0;
+      hs.point_z(i, k) = -o.offset_z_max * scale;
+    }
+  }
+  hull.keel.keel_x_input *= scale;
+  hull.rudder.rudder_x *= scale;
+  hull.rig.x_reference *= scale;
+}
+
+// Step 6: the bow top against the tack height.  A difference of 0.04 m as
+// the designer wrote it passes: the heights carry the rounding of the
+// reference-plane shift and the scaling, so the limit allows a nanometre.
+void check_bow_height(textio::Units& units, double htack, HullSections& hs) {
+  const double h_top = -hs.point_z(151, hs.last_station);
+  if (!(std::fabs(htack - h_top) > 0.04 + 1e-9)) return;
+  textio::write_list(units, kConsoleOutput);
+  textio::write_fixed(units, kConsoleOutput, "(A23,F7.3,A12,F7.3)", " HTACK in offset-file =", h_top, "instead of",
+                      htack);
+  if (h_top < htack) {
+    textio::write_list(units, kConsoleOutput, "sections extrapolated to level of HTACK");
+    extend_to_htack(hs, htack);
+  }
+  textio::write_list(units, kConsoleOutput);
+}
+
+// Step 7: the keel line, its spline and its deepest point.
+HullBuildStatus find_keel_line(double eps, HullSections& hs, UprightHull& up, KeelLineSpline& keel_line) {
+  const int last = hs.last_station;
+  for (int k = 0; k <= 52; ++k) hs.keel_line_z[k] = hs.point_z(1, k);
+  keel_line.n = last + 1;
+  for (int k = 0; k <= last; ++k) {
+    keel_line.x[k + 1] = hs.station_x[k];
+    keel_line.z[k + 1] = hs.keel_line_z[k];
+  }
+  const SplineStatus ks = setup_rational_spline(keel_line.n, keel_line.x.data(), keel_line.z.data(),
+                                                keel_line.coef.data(), keel_line.tens.data());
+  if (ks != SplineStatus::ok) {
+    return ks == SplineStatus::abscissae_not_increasing ? HullBuildStatus::spline_or_bracket
+                                                         : HullBuildStatus::search_limit;
+  }
+  double x_deep = 0.0;
+  double z_deep = 0.0;
+  const SearchStatus ds = find_spline_extremum_offsets(keel_line.n, keel_line.x.data(), keel_line.coef.data(),
+                                                       keel_line.tens.data(), x_deep, z_deep, 1e-5, eps);
+  if (ds == SearchStatus::not_bracketed) return HullBuildStatus::spline_or_bracket;
+  if (ds != SearchStatus::ok) return HullBuildStatus::search_limit;
+  up.x_keel_deep = x_deep;
+  up.z_keel_deep = z_deep;
+  return HullBuildStatus::ok;
+}
+
+}  // namespace
+
 HullBuildStatus build_hull_sections(textio::Units& units, int nsta, OffsetPointCounts& counts, HullSetup& hull) {
   HullOffsets& o = hull.offsets;
   HullSections& hs = hull.sections;
@@ -209,74 +307,11 @@ HullBuildStatus build_hull_sections(textio::Units& units, int nsta, OffsetPointC
     if (st != HullBuildStatus::ok) return st;
   }
 
-  // Step 3: to metres; depths strictly decreasing up each section.
-  const double scale = hull.options.SCALE;
-  const double eps = hull.constants.eps;
-  const int last = hs.last_station;
-  for (int k = 0; k <= last; ++k) {
-    hs.station_x[k] *= scale;
-    for (int i = 1; i <= 151; ++i) {
-      hs.point_y(i, k) *= scale;
-      hs.point_z(i, k) *= scale;
-    }
-    for (int i = 2; i <= 151; ++i) {
-      if (!(hs.point_z(i, k) < hs.point_z(i - 1, k))) hs.point_z(i, k) = hs.point_z(i - 1, k) - 100.0 * eps;
-    }
-  }
-
-  // Step 4: fill rows at the top level with no breadth.
-  for (int k = last + 1; k <= 52; ++k) {
-    hs.station_x[k] = 0.0;
-    for (int i = 1; i <= 151; ++i) {
-      hs.point_y(i, k) = 0.0;
-      hs.point_z(i, k) = -o.offset_z_max * scale;
-    }
-  }
-
-  // Step 5: case positions to metres.
-  hull.keel.keel_x_input *= scale;
-  hull.rudder.rudder_x *= scale;
-  hull.rig.x_reference *= scale;
-
-  // Step 6: the bow top against the tack height.  A difference of 0.04 m as
-  // the designer wrote it passes: the heights carry the rounding of the
-  // reference-plane shift and the scaling, so the limit allows a nanometre.
-  const double h_top = -hs.point_z(151, last);
-  const double htack = hull.rig.HTACK;
-  if (std::fabs(htack - h_top) > 0.04 + 1e-9) {
-    textio::write_list(units, kConsoleOutput);
-    textio::write_fixed(units, kConsoleOutput, "(A23,F7.3,A12,F7.3)", " HTACK in offset-file =", h_top, "instead of",
-                        htack);
-    if (h_top < htack) {
-      textio::write_list(units, kConsoleOutput, "sections extrapolated to level of HTACK");
-      extend_to_htack(hs, htack);
-    }
-    textio::write_list(units, kConsoleOutput);
-  }
-
-  // Step 7: keel line and its deepest point.
-  for (int k = 0; k <= 52; ++k) hs.keel_line_z[k] = hs.point_z(1, k);
+  scale_sections(o, hull.options.SCALE, hull.constants.eps, hull);
+  check_bow_height(units, hull.rig.HTACK, hs);
   KeelLineSpline keel_line;
-  keel_line.n = last + 1;
-  for (int k = 0; k <= last; ++k) {
-    keel_line.x[k + 1] = hs.station_x[k];
-    keel_line.z[k + 1] = hs.keel_line_z[k];
-  }
-  const SplineStatus ks = setup_rational_spline(keel_line.n, keel_line.x.data(), keel_line.z.data(),
-                                                keel_line.coef.data(), keel_line.tens.data());
-  if (ks != SplineStatus::ok) {
-    return ks == SplineStatus::abscissae_not_increasing ? HullBuildStatus::spline_or_bracket
-                                                         : HullBuildStatus::search_limit;
-  }
-  double x_deep = 0.0;
-  double z_deep = 0.0;
-  const SearchStatus ds = find_spline_extremum_offsets(keel_line.n, keel_line.x.data(), keel_line.coef.data(),
-                                                       keel_line.tens.data(), x_deep, z_deep, 1e-5, eps);
-  if (ds == SearchStatus::not_bracketed) return HullBuildStatus::spline_or_bracket;
-  if (ds != SearchStatus::ok) return HullBuildStatus::search_limit;
-  hull.upright.x_keel_deep = x_deep;
-  hull.upright.z_keel_deep = z_deep;
-
+  const HullBuildStatus st = find_keel_line(hull.constants.eps, hs, hull.upright, keel_line);
+  if (st != HullBuildStatus::ok) return st;
   return place_appendages_and_match_volume(units, hull, keel_line);
 }
 

@@ -130,9 +130,12 @@ void compute_rudder_immersed_volume(double d, RudderData& r) {
   r.rudder_chord_wl = c;
 }
 
-HullBuildStatus compute_displaced_volume(double d, HullSections& hs, UprightHull& upright, RudderData& rudder,
-                                         double& volume) {
-  volume = 0.0;
+namespace {
+
+// The section areas under the horizontal waterline at depth d, the largest
+// section and the wetted run (i_first_wet one station aft of the first wet
+// one, i_last_wet the first dry one forward of the run).
+void find_wetted_stations(double d, HullSections& hs) {
   const int last = hs.last_station;
   hs.i_max_area = 0;
   hs.i_first_wet = 0;
@@ -163,9 +166,13 @@ HullBuildStatus compute_displaced_volume(double d, HullSections& hs, UprightHull
     }
   }
   hs.i_first_wet = std::max(hs.i_first_wet - 1, 0);
+}
 
-  // Forward end of the waterline: the keel line of the seven stations around
-  // the first dry one forward (the window kept inside the stations).
+// The forward end of the waterline from the keel line of the seven stations
+// around the first dry one forward, the aft end likewise (an immersed transom
+// gives station 0); the windows are kept inside the stations.
+HullBuildStatus find_waterline_ends(double d, HullSections& hs) {
+  const int last = hs.last_station;
   {
     int m = std::min(hs.i_last_wet + 3, last + 1);
     m = std::max(m, 7);
@@ -177,7 +184,6 @@ HullBuildStatus compute_displaced_volume(double d, HullSections& hs, UprightHull
     hs.x_wl_fwd = x_end;
     if (x_end == hs.station_x[lw - 1]) hs.i_last_wet = lw - 1;
   }
-  // Aft end: an immersed transom gives station 0.
   {
     int j0 = std::max(hs.i_first_wet - 3, -1);
     j0 = std::min(j0, last - 7);
@@ -189,31 +195,46 @@ HullBuildStatus compute_displaced_volume(double d, HullSections& hs, UprightHull
     hs.x_wl_aft = x_end;
     if (x_end == hs.station_x[fw + 1]) hs.i_first_wet = fw + 1;
   }
+  return HullBuildStatus::ok;
+}
 
-  // Canoe-body volume: the section-area curve between the waterline ends.
+// Canoe-body volume: the section-area curve between the waterline ends (0
+// with fewer than two wetted stations).
+HullBuildStatus integrate_canoe_volume(const HullSections& hs, UprightHull& upright) {
   const int first = hs.i_first_wet;
   const int n = hs.i_last_wet - first + 1;
   upright.canoe_volume = 0.0;
-  if (n >= 2) {
-    RangeArray<double, 1, 53> xs;
-    RangeArray<double, 1, 53> as;
-    RangeArray<double, 1, 4 * 53> coef;
-    RangeArray<double, 1, 53> tens;
-    for (int i = 1; i <= n; ++i) {
-      xs[i] = hs.station_x[first + i - 1];
-      as[i] = hs.section_area[first + i - 1];
-    }
-    xs[1] = hs.x_wl_aft;
-    xs[n] = hs.x_wl_fwd;
-    const SplineStatus s = setup_rational_spline_ends(n, -1.0, -1.0, xs.data(), as.data(), coef.data(), tens.data());
-    if (s != SplineStatus::ok) return from_spline(s);
-    double integral = 0.0;
-    double err = 0.0;
-    const QuadratureStatus q = integrate_romberg(hs.x_wl_aft, hs.x_wl_fwd, as[1], as[n], n, xs.data(), coef.data(),
-                                                 tens.data(), integral, err);
-    if (q != QuadratureStatus::ok && err > 1e-6) return HullBuildStatus::quadrature;
-    upright.canoe_volume = integral;
+  if (n < 2) return HullBuildStatus::ok;
+  RangeArray<double, 1, 53> xs;
+  RangeArray<double, 1, 53> as;
+  RangeArray<double, 1, 4 * 53> coef;
+  RangeArray<double, 1, 53> tens;
+  for (int i = 1; i <= n; ++i) {
+    xs[i] = hs.station_x[first + i - 1];
+    as[i] = hs.section_area[first + i - 1];
   }
+  xs[1] = hs.x_wl_aft;
+  xs[n] = hs.x_wl_fwd;
+  const SplineStatus s = setup_rational_spline_ends(n, -1.0, -1.0, xs.data(), as.data(), coef.data(), tens.data());
+  if (s != SplineStatus::ok) return from_spline(s);
+  double integral = 0.0;
+  double err = 0.0;
+  const QuadratureStatus q = integrate_romberg(hs.x_wl_aft, hs.x_wl_fwd, as[1], as[n], n, xs.data(), coef.data(),
+                                               tens.data(), integral, err);
+  if (q != QuadratureStatus::ok && err > 1e-6) return HullBuildStatus::quadrature;
+  upright.canoe_volume = integral;
+  return HullBuildStatus::ok;
+}
+
+}  // namespace
+
+HullBuildStatus compute_displaced_volume(double d, HullSections& hs, UprightHull& upright, RudderData& rudder,
+                                         double& volume) {
+  volume = 0.0;
+  find_wetted_stations(d, hs);
+  HullBuildStatus st = find_waterline_ends(d, hs);
+  if (st != HullBuildStatus::ok) return st;
+  if ((st = integrate_canoe_volume(hs, upright)) != HullBuildStatus::ok) return st;
   compute_rudder_immersed_volume(d, rudder);
   volume = upright.canoe_volume + rudder.rudder_immersed_volume;
   return HullBuildStatus::ok;
@@ -274,20 +295,15 @@ HullBuildStatus find_largest_section(HullSections& hs, double eps, double& x0) {
   return HullBuildStatus::ok;
 }
 
-HullBuildStatus place_appendages_and_match_volume(textio::Units& units, HullSetup& hull,
-                                                  const KeelLineSpline& keel_line) {
-  HullSections& hs = hull.sections;
-  KeelData& keel = hull.keel;
-  RudderData& rud = hull.rudder;
-  UprightHull& up = hull.upright;
-  const double eps = hull.constants.eps;
-  const double pi = hull.constants.pi;
-  const int last = hs.last_station;
-  const double x_first = hs.station_x[0];
-  const double x_last = hs.station_x[last];
 
-  // Keel: root chord from the given leading edge aft; the fillet fills the
-  // hull bottom down to the level of the deepest keel-line point.
+namespace {
+
+// Keel: root chord from the given leading edge aft; the fillet fills the
+// hull bottom down to the level of the deepest keel-line point; the fin and
+// fillet volume.
+void place_keel(const KeelLineSpline& keel_line, HullSetup& hull) {
+  KeelData& keel = hull.keel;
+  const UprightHull& up = hull.upright;
   keel.keel_x_le = keel.keel_x_input;
   keel.keel_x_te = keel.keel_x_le - keel.keel_chord[1];
   keel.keel_z_le = keel_line.depth_at(keel.keel_x_le);
@@ -301,9 +317,207 @@ HullBuildStatus place_appendages_and_match_volume(textio::Units& units, HullSetu
   for (int k = 1; k <= 8; ++k) {
     strip_sum += hull.strips.strip_weight[k] * keel.keel_chord[k] * keel.keel_chord[k] * keel.keel_tc[k];
   }
+  const double pi = hull.constants.pi;
   keel.keel_volume = pi / 16.0 * keel.keel_depth * keel.keel_value2 * strip_sum + keel.keel_fillet_volume;
+}
 
-  // Rudder.
+// The rudder's root edges on the stations: a trailing edge aft of station 0
+// moves the rudder forward to it; the nearest station aft of the trailing
+// edge and forward of the leading edge.
+void place_rudder_root(textio::Units& units, const HullSections& hs, RudderData& rud) {
+  const int last = hs.last_station;
+  const double x_first = hs.station_x[0];
+  const double x_last = hs.station_x[last];
+  if (rud.rudder_x_te < x_first) {
+    rud.rudder_x_te = x_first;
+    rud.rudder_x_le = x_first + rud.rudder_chord_root;
+    textio::write_list(units, kConsoleOutput, "TE rudder aft of transom, rudder moved forward");
+  }
+  double best_te = x_last - x_first;
+  double best_le = best_te;
+  rud.rudder_station_te = 0;
+  rud.rudder_station_le = 0;
+  for (int k = 0; k <= last; ++k) {
+    const double x = hs.station_x[k];
+    if (std::fabs(x - rud.rudder_x_te) < best_te && x < rud.rudder_x_te) {
+      rud.rudder_station_te = k;
+      best_te = std::fabs(x - rud.rudder_x_te);
+    }
+    if (std::fabs(x - rud.rudder_x_le) < best_le && x > rud.rudder_x_le) {
+      rud.rudder_station_le = k;
+      best_le = std::fabs(x - rud.rudder_x_le);
+    }
+  }
+  if (rud.rudder_station_le < 1) {
+    rud.rudder_station_le = 1;
+    rud.rudder_station_te = 0;
+  }
+  rud.rudder_x_mid = 0.5 * (rud.rudder_x_le + rud.rudder_x_te);
+}
+
+// Twin rudders: the blade roots on the hull at DYRUD, interpolated to
+// mid-chord, and the blade span below them.
+HullBuildStatus place_twin_rudders(textio::Units& units, const HullSections& hs, double eps, RudderData& rud) {
+  double zl = 0.0;
+  double zt = 0.0;
+  HullBuildStatus st = find_section_height_at_offset(units, hs, rud.rudder_station_le, rud.DYRUD, zl, 1e-4, eps);
+  if (st != HullBuildStatus::ok) return st;
+  st = find_section_height_at_offset(units, hs, rud.rudder_station_te, rud.DYRUD, zt, 1e-4, eps);
+  if (st != HullBuildStatus::ok) return st;
+  const double x_le = hs.station_x[rud.rudder_station_le];
+  const double x_te = hs.station_x[rud.rudder_station_te];
+  const double q = (zl - zt) / (x_le - x_te) * (rud.rudder_x_mid - x_te);
+  rud.rudder_root_depth = zt + q;
+  rud.rudder_span = rud.rudder_value3 - q / rud.rudder_cos_cant;
+  rud.rudder_tip_depth = rud.rudder_span + rud.rudder_root_depth / rud.rudder_cos_cant;
+  if (!(rud.rudder_span > 0.0)) {
+    // The hull at the blade roots reaches the tips: no blade to measure
+    // (the immersion divides by the span).
+    textio::write_fixed(units, kConsoleOutput, "(A,F9.4,A)", " twin rudder span", rud.rudder_span,
+                        " m: the hull reaches the rudder tips");
+    return HullBuildStatus::spline_or_bracket;
+  }
+  return HullBuildStatus::ok;
+}
+
+// One centreline rudder: its tip below the keel line at the trailing edge,
+// the span at the leading edge and the wedge between the sloping hull bottom
+// and the blade root.
+HullBuildStatus place_single_rudder(textio::Units& units, const KeelLineSpline& keel_line, RudderData& rud) {
+  const double z_le = keel_line.depth_at(rud.rudder_x_le);
+  const double z_te = keel_line.depth_at(rud.rudder_x_te);
+  rud.rudder_tip_depth = rud.rudder_value3 + z_te;
+  rud.rudder_span_le = rud.rudder_tip_depth - z_le;
+  if (!(rud.rudder_span_le > 0.0)) {
+    // The hull bottom at the leading edge reaches the tip: no blade, and a
+    // lateral area that is not positive (the aspect ratio divides by it).
+    textio::write_fixed(units, kConsoleOutput, "(A,F9.4,A)", " rudder span at the leading edge", rud.rudder_span_le,
+                        " m: the hull reaches the rudder tip");
+    return HullBuildStatus::spline_or_bracket;
+  }
+  rud.rudder_wedge_dz = rud.rudder_value3 - rud.rudder_span_le;
+  rud.rudder_span = 0.5 * (rud.rudder_value3 + rud.rudder_span_le);
+  rud.rudder_wedge_volume =
+      0.2 * rud.rudder_chord_root * rud.rudder_chord_root * rud.rudder_tc_root * rud.rudder_wedge_dz;
+  return HullBuildStatus::ok;
+}
+
+// Half-section areas below each contour point.
+void fill_half_areas(HullSections& hs) {
+  for (int k = 0; k <= hs.last_station; ++k) {
+    hs.cum_area(1, k) = 0.0;
+    for (int i = 1; i <= 150; ++i) {
+      hs.cum_area(i + 1, k) = hs.cum_area(i, k) + 0.5 * (hs.point_y(i, k) + hs.point_y(i + 1, k)) *
+                                                     (hs.point_z(i, k) - hs.point_z(i + 1, k));
+    }
+  }
+}
+
+HullBuildStatus say_unmatched(textio::Units& units, HullBuildStatus st) {
+  textio::write_list(units, kConsoleOutput, "unable to match the prescribed VOLUME");
+  textio::write_list(units, kConsoleOutput, "check SCALE for consistency");
+  return st;
+}
+
+// Sinkage: the waterline depth d at which canoe body and immersed rudder
+// displace `target`; the bracket from +-0.2 of the midship depth, the
+// smaller side doubled up to five times, then Brent.  The blocks are left
+// measured at d; a match without canoe-body volume counts as unmatched.
+HullBuildStatus match_waterline(textio::Units& units, double target, double eps, HullSections& hs, UprightHull& up,
+                                RudderData& rud, double& d) {
+  HullBuildStatus failure = HullBuildStatus::ok;
+  auto excess = [&](double depth) {
+    if (failure != HullBuildStatus::ok) return 0.0;
+    double v = 0.0;
+    failure = compute_displaced_volume(depth, hs, up, rud, v);
+    return failure == HullBuildStatus::ok ? v - target : 0.0;  // 0 ends a search at once
+  };
+  const int mid = hs.last_station / 2;
+  const double a = std::fabs(hs.point_z(1, mid) - hs.point_z(101, mid));
+  double b1 = -0.2 * a;
+  double b2 = 0.2 * a;
+  double f1 = 0.0;
+  double f2 = 0.0;
+  for (int attempt = 1;; ++attempt) {
+    f1 = excess(b1);
+    f2 = excess(b2);
+    if (failure != HullBuildStatus::ok) return say_unmatched(units, failure);
+    if (!((f1 > 0.0 && f2 > 0.0) || (f1 < 0.0 && f2 < 0.0))) break;
+    if (attempt == 6) return say_unmatched(units, HullBuildStatus::no_volume_bracket);
+    if (std::fabs(f1) < std::fabs(f2)) {
+      b1 *= 2.0;
+    } else {
+      b2 *= 2.0;
+    }
+  }
+  d = b2;
+  const BrentOutcome found = brent_search(b1, f1, b2, f2, excess, BrentRule{5e-12, eps, 0.0, 1000}, d);
+  if (failure != HullBuildStatus::ok) return say_unmatched(units, failure);
+  if (found != BrentOutcome::converged) return say_unmatched(units, HullBuildStatus::search_limit);
+  double v = 0.0;
+  const HullBuildStatus st = compute_displaced_volume(d, hs, up, rud, v);
+  if (st != HullBuildStatus::ok) return say_unmatched(units, st);
+  if (!(up.canoe_volume > 0.0)) return say_unmatched(units, HullBuildStatus::no_volume_bracket);
+  return HullBuildStatus::ok;
+}
+
+// New origin: x from the largest section x0, depth from the matched
+// waterline d; the mast station, the sail-frame origin, and HTACK and HBOOM
+// as heights above the waterline.
+void move_origin(double d, double x0, HullSetup& hull) {
+  HullSections& hs = hull.sections;
+  KeelData& keel = hull.keel;
+  RudderData& rud = hull.rudder;
+  UprightHull& up = hull.upright;
+  RigGeometry& rig = hull.rig;
+  const int last = hs.last_station;
+  double best = hs.station_x[last] - hs.station_x[0];
+  rig.mast_station = 0;
+  for (int k = 0; k <= last; ++k) {
+    const double dist = std::fabs(hs.station_x[k] - rig.x_reference);
+    if (dist < best) {
+      best = dist;
+      rig.mast_station = k;
+    }
+  }
+  for (int k = 0; k <= 52; ++k) {
+    hs.station_x[k] = k <= last ? hs.station_x[k] - x0 : 0.0;
+    for (int p = 1; p <= 151; ++p) hs.point_z(p, k) -= d;
+  }
+  keel.keel_z_le -= d;
+  keel.keel_z_te -= d;
+  up.z_keel_deep -= d;
+  rig.rig_origin_x = rig.x_reference - x0 - hull.mast.DMAST1;
+  if (rud.NRUDER == 2) {
+    rud.rudder_root_depth -= d;
+    rud.rudder_root_offset = rud.rudder_root_depth * rud.rudder_cos_cant + rud.DYRUD * rud.rudder_sin_cant;
+    rud.rudder_tip_depth -= d / rud.rudder_cos_cant;
+  } else {
+    rud.rudder_tip_depth -= d;
+  }
+  keel.keel_x_le -= x0;
+  keel.keel_x_te -= x0;
+  up.x_keel_deep -= x0;
+  rud.rudder_x_le -= x0;
+  rud.rudder_x_mid -= x0;
+  hs.x_wl_fwd -= x0;
+  hs.x_wl_aft -= x0;
+  rig.HBOOM += d;
+  rig.HTACK += d;
+  rud.rudder_x_te = rud.rudder_x_le - rud.rudder_chord_root;
+  keel.keel_x_cg = keel.keel_x_le - keel.keel_value1;
+  rud.rudder_x_cg = rud.rudder_x_le - rud.rudder_value4;
+}
+
+}  // namespace
+
+HullBuildStatus place_appendages_and_match_volume(textio::Units& units, HullSetup& hull,
+                                                  const KeelLineSpline& keel_line) {
+  KeelData& keel = hull.keel;
+  RudderData& rud = hull.rudder;
+  UprightHull& up = hull.upright;
+  const double eps = hull.constants.eps;
+  place_keel(keel_line, hull);
   rud.rudder_x_le = rud.rudder_x;
   rud.rudder_x_te = rud.rudder_x_le - rud.rudder_chord_root;
   const double target = up.VOLUME - keel.keel_volume - hull.bulb.bulb_volume;
@@ -314,169 +528,16 @@ HullBuildStatus place_appendages_and_match_volume(textio::Units& units, HullSetu
                         keel.keel_volume + hull.bulb.bulb_volume, " m3 not below VOLUME", up.VOLUME, " m3");
     return HullBuildStatus::no_volume_bracket;
   }
-  if (rud.rudder_x_te < x_first) {
-    rud.rudder_x_te = x_first;
-    rud.rudder_x_le = x_first + rud.rudder_chord_root;
-    textio::write_list(units, kConsoleOutput, "TE rudder aft of transom, rudder moved forward");
-  }
-  {
-    double best_te = x_last - x_first;
-    double best_le = best_te;
-    rud.rudder_station_te = 0;
-    rud.rudder_station_le = 0;
-    for (int k = 0; k <= last; ++k) {
-      const double x = hs.station_x[k];
-      if (std::fabs(x - rud.rudder_x_te) < best_te && x < rud.rudder_x_te) {
-        rud.rudder_station_te = k;
-        best_te = std::fabs(x - rud.rudder_x_te);
-      }
-      if (std::fabs(x - rud.rudder_x_le) < best_le && x > rud.rudder_x_le) {
-        rud.rudder_station_le = k;
-        best_le = std::fabs(x - rud.rudder_x_le);
-      }
-    }
-    if (rud.rudder_station_le < 1) {
-      rud.rudder_station_le = 1;
-      rud.rudder_station_te = 0;
-    }
-  }
-  rud.rudder_x_mid = 0.5 * (rud.rudder_x_le + rud.rudder_x_te);
-  if (rud.NRUDER == 2) {
-    double zl = 0.0;
-    double zt = 0.0;
-    HullBuildStatus st =
-        find_section_height_at_offset(units, hs, rud.rudder_station_le, rud.DYRUD, zl, 1e-4, eps);
-    if (st != HullBuildStatus::ok) return st;
-    st = find_section_height_at_offset(units, hs, rud.rudder_station_te, rud.DYRUD, zt, 1e-4, eps);
-    if (st != HullBuildStatus::ok) return st;
-    const double x_le = hs.station_x[rud.rudder_station_le];
-    const double x_te = hs.station_x[rud.rudder_station_te];
-    const double q = (zl - zt) / (x_le - x_te) * (rud.rudder_x_mid - x_te);
-    rud.rudder_root_depth = zt + q;
-    rud.rudder_span = rud.rudder_value3 - q / rud.rudder_cos_cant;
-    rud.rudder_tip_depth = rud.rudder_span + rud.rudder_root_depth / rud.rudder_cos_cant;
-    if (!(rud.rudder_span > 0.0)) {
-      // The hull at the blade roots reaches the tips: no blade to measure
-      // (the immersion divides by the span).
-      textio::write_fixed(units, kConsoleOutput, "(A,F9.4,A)", " twin rudder span", rud.rudder_span,
-                          " m: the hull reaches the rudder tips");
-      return HullBuildStatus::spline_or_bracket;
-    }
-  } else {
-    const double z_le = keel_line.depth_at(rud.rudder_x_le);
-    const double z_te = keel_line.depth_at(rud.rudder_x_te);
-    rud.rudder_tip_depth = rud.rudder_value3 + z_te;
-    rud.rudder_span_le = rud.rudder_tip_depth - z_le;
-    if (!(rud.rudder_span_le > 0.0)) {
-      // The hull bottom at the leading edge reaches the tip: no blade, and a
-      // lateral area that is not positive (the aspect ratio divides by it).
-      textio::write_fixed(units, kConsoleOutput, "(A,F9.4,A)", " rudder span at the leading edge", rud.rudder_span_le,
-                          " m: the hull reaches the rudder tip");
-      return HullBuildStatus::spline_or_bracket;
-    }
-    rud.rudder_wedge_dz = rud.rudder_value3 - rud.rudder_span_le;
-    rud.rudder_span = 0.5 * (rud.rudder_value3 + rud.rudder_span_le);
-    rud.rudder_wedge_volume = 0.2 * rud.rudder_chord_root * rud.rudder_chord_root * rud.rudder_tc_root *
-                              rud.rudder_wedge_dz;
-  }
-
-  // Half-section areas below each contour point.
-  for (int k = 0; k <= last; ++k) {
-    hs.cum_area(1, k) = 0.0;
-    for (int i = 1; i <= 150; ++i) {
-      hs.cum_area(i + 1, k) = hs.cum_area(i, k) + 0.5 * (hs.point_y(i, k) + hs.point_y(i + 1, k)) *
-                                                     (hs.point_z(i, k) - hs.point_z(i + 1, k));
-    }
-  }
-
-  // Sinkage: the waterline depth at which the displaced volume is the target.
-  auto say_unmatched = [&units](HullBuildStatus st) {
-    textio::write_list(units, kConsoleOutput, "unable to match the prescribed VOLUME");
-    textio::write_list(units, kConsoleOutput, "check SCALE for consistency");
-    return st;
-  };
-  HullBuildStatus failure = HullBuildStatus::ok;
-  auto excess = [&](double depth) {
-    if (failure != HullBuildStatus::ok) return 0.0;
-    double v = 0.0;
-    failure = compute_displaced_volume(depth, hs, up, rud, v);
-    return failure == HullBuildStatus::ok ? v - target : 0.0;  // 0 ends a search at once
-  };
-  const int mid = last / 2;
-  const double a = std::fabs(hs.point_z(1, mid) - hs.point_z(101, mid));
-  double b1 = -0.2 * a;
-  double b2 = 0.2 * a;
-  double f1 = 0.0;
-  double f2 = 0.0;
-  for (int attempt = 1;; ++attempt) {
-    f1 = excess(b1);
-    f2 = excess(b2);
-    if (failure != HullBuildStatus::ok) return say_unmatched(failure);
-    if (!((f1 > 0.0 && f2 > 0.0) || (f1 < 0.0 && f2 < 0.0))) break;
-    if (attempt == 6) return say_unmatched(HullBuildStatus::no_volume_bracket);
-    if (std::fabs(f1) < std::fabs(f2)) {
-      b1 *= 2.0;
-    } else {
-      b2 *= 2.0;
-    }
-  }
-  double d = b2;
-  const BrentOutcome found = brent_search(b1, f1, b2, f2, excess, BrentRule{5e-12, eps, 0.0, 1000}, d);
-  if (failure != HullBuildStatus::ok) return say_unmatched(failure);
-  if (found != BrentOutcome::converged) return say_unmatched(HullBuildStatus::search_limit);
-  {
-    double v = 0.0;
-    const HullBuildStatus st = compute_displaced_volume(d, hs, up, rud, v);
-    if (st != HullBuildStatus::ok) return say_unmatched(st);
-    if (!(up.canoe_volume > 0.0)) return say_unmatched(HullBuildStatus::no_volume_bracket);
-  }
-
+  place_rudder_root(units, hull.sections, rud);
+  HullBuildStatus st = rud.NRUDER == 2 ? place_twin_rudders(units, hull.sections, eps, rud)
+                                       : place_single_rudder(units, keel_line, rud);
+  if (st != HullBuildStatus::ok) return st;
+  fill_half_areas(hull.sections);
+  double d = 0.0;
+  if ((st = match_waterline(units, target, eps, hull.sections, up, rud, d)) != HullBuildStatus::ok) return st;
   double x0 = 0.0;
-  {
-    const HullBuildStatus st = find_largest_section(hs, eps, x0);
-    if (st != HullBuildStatus::ok) return st;
-  }
-
-  // New origin: x from the largest section, depth from the waterline.
-  {
-    RigGeometry& rig = hull.rig;
-    double best = x_last - x_first;
-    rig.mast_station = 0;
-    for (int k = 0; k <= last; ++k) {
-      const double dist = std::fabs(hs.station_x[k] - rig.x_reference);
-      if (dist < best) {
-        best = dist;
-        rig.mast_station = k;
-      }
-    }
-    for (int k = 0; k <= 52; ++k) {
-      hs.station_x[k] = k <= last ? hs.station_x[k] - x0 : 0.0;
-      for (int p = 1; p <= 151; ++p) hs.point_z(p, k) -= d;
-    }
-    keel.keel_z_le -= d;
-    keel.keel_z_te -= d;
-    up.z_keel_deep -= d;
-    rig.rig_origin_x = rig.x_reference - x0 - hull.mast.DMAST1;
-    if (rud.NRUDER == 2) {
-      rud.rudder_root_depth -= d;
-      rud.rudder_root_offset = rud.rudder_root_depth * rud.rudder_cos_cant + rud.DYRUD * rud.rudder_sin_cant;
-      rud.rudder_tip_depth -= d / rud.rudder_cos_cant;
-    } else {
-      rud.rudder_tip_depth -= d;
-    }
-    keel.keel_x_le -= x0;
-    keel.keel_x_te -= x0;
-    up.x_keel_deep -= x0;
-    rud.rudder_x_le -= x0;
-    rud.rudder_x_mid -= x0;
-    hs.x_wl_fwd -= x0;
-    hs.x_wl_aft -= x0;
-    rig.HBOOM += d;
-    rig.HTACK += d;
-    rud.rudder_x_te = rud.rudder_x_le - rud.rudder_chord_root;
-    keel.keel_x_cg = keel.keel_x_le - keel.keel_value1;
-    rud.rudder_x_cg = rud.rudder_x_le - rud.rudder_value4;
-  }
+  if ((st = find_largest_section(hull.sections, eps, x0)) != HullBuildStatus::ok) return st;
+  move_origin(d, x0, hull);
   return HullBuildStatus::ok;
 }
 
