@@ -141,67 +141,76 @@ ContourCut find_waterline_cut(const HullSections& hs, double z0, double slope, i
   return {lo, f};
 }
 
-SectionCut cut_heeled_section(const HullSections& hs, const BoatAttitude& att, double half_bwl, double L, int s,
+namespace {
+
+// The section constants of station s: sheer point, its cumulative area and
+// girth, keel depth, and the lee ordinate y_d at which the water surface of
+// centreline depth L reaches the sheer depth.
+struct SectionTop {
+  double y_t, z_t, a_t, g_t, z_k, y_d;
+};
+
+SectionTop section_top(const HullSections& hs, double t, double half_bwl, double L, int s) {
+  const double z_t = hs.point_z(151, s);
+  return {hs.point_y(151, s), z_t, hs.cum_area(151, s), hs.cum_girth(151, s), hs.point_z(1, s),
+          t == 0.0 ? 100.0 * half_bwl : (L - z_t) / t};
+}
+
+// The cut of a station whose keel point is under water.
+SectionCut cut_keel_submerged(const HullSections& hs, const SectionTop& top, double t, double c, double L, int s,
                               bool transom_rule) {
   SectionCut r;
-  const double t = att.tan_heel;
-  const double c = att.cos_heel;
-  const double y_t = hs.point_y(151, s);
-  const double z_t = hs.point_z(151, s);
-  const double a_t = hs.cum_area(151, s);
-  const double g_t = hs.cum_girth(151, s);
-  const double z_k = hs.point_z(1, s);
-  // Lee-side ordinate at which the water surface reaches the sheer depth.
-  const double y_d = t == 0.0 ? 100.0 * half_bwl : (L - z_t) / t;
-
-  if (L < z_k) {
-    // Keel point under water.
-    const bool deck_reached = transom_rule ? y_d < y_t : std::fabs(y_d) < y_t;
-    if (deck_reached || L < z_t) {
-      if (z_t <= L || std::fabs(y_d) <= y_t) {
-        // Lee deck edge under water, windward side cut.
-        const ContourCut w = find_waterline_cut(hs, L, t, s);
-        const ContourPoint pw = at(hs, s, w.seg, w.frac);
-        r.y_W = -pw.y;
-        r.z_W = pw.z;
-        r.y_E = y_d;
-        r.z_E = z_t;
-        r.beam = (y_d - r.y_W) / c;
-        r.girth = (g_t - y_d) + y_t + pw.g;
-        if (z_t <= L) {
-          r.area = ((z_t - L) * y_d - (r.z_W - L) * r.y_W) / 2.0 + a_t + pw.a;
-        } else {
-          // Water above the sheer on the centreline, windward sheer dry.
-          r.area = a_t + pw.a - (r.z_W - z_t) * (y_d + r.y_W) / 2.0;
-        }
-      } else {
-        // The whole sheer line under water.
-        r.y_E = y_t;
-        r.z_E = z_t;
-        r.y_W = -y_t;
-        r.z_W = z_t;
-        r.beam = 2.0 * y_t;
-        r.girth = 2.0 * g_t;
-        r.area = 2.0 * a_t;
-      }
-    } else {
-      // Both sheer points dry: the surface cuts both sides of the contour.
+  const double y_t = top.y_t, z_t = top.z_t, a_t = top.a_t, g_t = top.g_t, y_d = top.y_d;
+  const bool deck_reached = transom_rule ? y_d < y_t : std::fabs(y_d) < y_t;
+  if (deck_reached || L < z_t) {
+    if (z_t <= L || std::fabs(y_d) <= y_t) {
+      // Lee deck edge under water, windward side cut.
       const ContourCut w = find_waterline_cut(hs, L, t, s);
-      const ContourCut e = find_waterline_cut(hs, L, -t, s);
       const ContourPoint pw = at(hs, s, w.seg, w.frac);
-      const ContourPoint pe = at(hs, s, e.seg, e.frac);
       r.y_W = -pw.y;
       r.z_W = pw.z;
-      r.y_E = pe.y;
-      r.z_E = r.z_W - (r.y_E - r.y_W) * t;
-      r.beam = (r.y_E - r.y_W) / c;
-      r.girth = pe.g + pw.g;
-      r.area = ((r.z_E - L) * r.y_E - (r.z_W - L) * r.y_W) / 2.0 + pe.a + pw.a;
+      r.y_E = y_d;
+      r.z_E = z_t;
+      r.beam = (y_d - r.y_W) / c;
+      r.girth = (g_t - y_d) + y_t + pw.g;
+      if (z_t <= L) {
+        r.area = ((z_t - L) * y_d - (r.z_W - L) * r.y_W) / 2.0 + a_t + pw.a;
+      } else {
+        // Water above the sheer on the centreline, windward sheer dry.
+        r.area = a_t + pw.a - (r.z_W - z_t) * (y_d + r.y_W) / 2.0;
+      }
+    } else {
+      // The whole sheer line under water.
+      r.y_E = y_t;
+      r.z_E = z_t;
+      r.y_W = -y_t;
+      r.z_W = z_t;
+      r.beam = 2.0 * y_t;
+      r.girth = 2.0 * g_t;
+      r.area = 2.0 * a_t;
     }
-    return r;
+  } else {
+    // Both sheer points dry: the surface cuts both sides of the contour.
+    const ContourCut w = find_waterline_cut(hs, L, t, s);
+    const ContourCut e = find_waterline_cut(hs, L, -t, s);
+    const ContourPoint pw = at(hs, s, w.seg, w.frac);
+    const ContourPoint pe = at(hs, s, e.seg, e.frac);
+    r.y_W = -pw.y;
+    r.z_W = pw.z;
+    r.y_E = pe.y;
+    r.z_E = r.z_W - (r.y_E - r.y_W) * t;
+    r.beam = (r.y_E - r.y_W) / c;
+    r.girth = pe.g + pw.g;
+    r.area = ((r.z_E - L) * r.y_E - (r.z_W - L) * r.y_W) / 2.0 + pe.a + pw.a;
   }
+  return r;
+}
 
-  // Keel point on or above the water surface: only a heeled bilge can dip in.
+// The cut of a station whose keel point is on or above the water surface:
+// only a heeled bilge can dip in.
+SectionCut cut_keel_dry(const HullSections& hs, const SectionTop& top, double t, double c, double L, int s) {
+  SectionCut r;
+  const double y_t = top.y_t, z_t = top.z_t, a_t = top.a_t, g_t = top.g_t, y_d = top.y_d;
   if (t == 0.0) return r;
   const WaterlineCrossings x = find_waterline_crossings(hs, t, L, s);
   if (x.seg_in == kNoCrossing) return r;
@@ -224,6 +233,16 @@ SectionCut cut_heeled_section(const HullSections& hs, const BoatAttitude& att, d
     r.area = (po.a - pi.a) - (pi.y + po.y) * (pi.z - r.z_E) / 2.0;
   }
   return r;
+}
+
+}  // namespace
+
+SectionCut cut_heeled_section(const HullSections& hs, const BoatAttitude& att, double half_bwl, double L, int s,
+                              bool transom_rule) {
+  const double t = att.tan_heel;
+  const SectionTop top = section_top(hs, t, half_bwl, L, s);
+  return L < top.z_k ? cut_keel_submerged(hs, top, t, att.cos_heel, L, s, transom_rule)
+                     : cut_keel_dry(hs, top, t, att.cos_heel, L, s);
 }
 
 void integrate_heeled_stations(const HullSections& hs, const BoatAttitude& att, double half_bwl, bool vertical_stem,
