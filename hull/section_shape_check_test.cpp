@@ -1,6 +1,7 @@
 // Stations a heeled waterline meets more than twice on one half: a skeg with
-// a nearly flat floor beside it is found, round and flat-floored sections,
-// fairing noise below the tolerance and the example yacht are not.
+// a nearly flat floor beside it and a hollow garboard are found; round and
+// flat-floored sections, fairing noise below the tolerance and the example
+// yacht are not.
 #include "hull/section_shape_check.hpp"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,19 @@ std::pair<double, double> skeg_point(int i) {
   return {1.0, 0.75 - 1.25 * (i - 90) / 61.0};
 }
 
+// A wine-glass section with a hollow garboard: from the keel point at depth
+// 1.2 the half-breadth grows as the cube of the height u above it, 0.05 +
+// 0.95 (u/0.6)^3, to 1.0 at depth 0.6, then a vertical topside to the deck.
+// Heeled, the lee waterline meets the fin, the hollow and the topside.
+std::pair<double, double> hollow_garboard_point(int i) {
+  if (i == 1) return {0.0, 1.2};
+  if (i <= 100) {
+    const double u = 0.6 * (i - 1) / 99.0;
+    return {0.05 + 0.95 * (u / 0.6) * (u / 0.6) * (u / 0.6), 1.2 - u};
+  }
+  return {1.0, 0.6 - 1.1 * (i - 100) / 51.0};
+}
+
 // Nearly flat floor, round bilge, vertical topside: a heeled waterline dips
 // into the lee bilge and out again (twice), which the cuts measure.
 std::pair<double, double> flat_floor_point(int i) {
@@ -51,12 +65,14 @@ std::pair<double, double> noisy_round_point(int i) {
   return p;
 }
 
-std::unique_ptr<HullSections> test_hull(int skeg_a, int skeg_b) {
+std::unique_ptr<HullSections> test_hull(int skeg, int garboard) {
   auto hs = std::make_unique<HullSections>();
   hs->last_station = 5;
   for (int s = 0; s <= 5; ++s) {
-    if (s == skeg_a || s == skeg_b) {
+    if (s == skeg) {
       set_station(*hs, s, s, skeg_point);
+    } else if (s == garboard) {
+      set_station(*hs, s, s, hollow_garboard_point);
     } else if (s == 2) {
       set_station(*hs, s, s, flat_floor_point);
     } else if (s == 4) {
@@ -76,7 +92,7 @@ std::string console_of(const HullSections& hs) {
   return out.str();
 }
 
-TEST(SectionShapeCheck, FindsTheSkegStationsOnly) {
+TEST(SectionShapeCheck, FindsTheSkegAndTheHollowGarboardOnly) {
   auto hs = test_hull(1, 3);
   std::array<int, 53> stations{};
   ASSERT_EQ(find_multiply_crossed_stations(*hs, stations), 2);
