@@ -46,6 +46,7 @@ struct RunLocals {
   double km = 0.0;                  // transverse metacentre height, m
   StartingEstimate start;           // starting estimate handed to the sail model
   StartingValues starting_values;   // copied before the first solve, never refreshed
+  double last_objective = 1.0;      // objective of the last trim evaluation (minus its F_merit)
 };
 
 struct RunContext {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "hydro/reynolds_range_warnings.hpp"
 #include "optimiser/implicit_filtering.hpp"
@@ -29,6 +30,7 @@ constexpr double kSmallerTrims = 0.864;
 TrimEvaluation evaluate(RunContext& ctx) {
   TrimEvaluation ev = ctx.trim_objective(ctx.state);
   ctx.state.progress.statics.Ispike = ev.Ispike;
+  ctx.locals.last_objective = ev.objective;
   return ev;
 }
 
@@ -46,6 +48,14 @@ void scale_trims(RunContext& ctx, double factor) {
   const SetupData& s = ctx.state.setup;
   scale_trim_vector(ctx.state.progress.trims, factor, ctx.state.work.wind.x1_max, ctx.state.progress.trims.x3_min,
                     s.rig.jib_profile);
+}
+
+// X1..X4 of `from` (the lower limit of X3 stays).
+void copy_trims(TrimVector& to, const TrimVector& from) {
+  to.X1 = from.X1;
+  to.X2 = from.X2;
+  to.X3 = from.X3;
+  to.X4 = from.X4;
 }
 
 bool same_trims(const TrimVector& a, const TrimVector& b) {
@@ -93,6 +103,33 @@ void report_no_solution(RunContext& ctx) {
   throw FatalError::fatal_path("no solution at the starting trims");
 }
 
+// A solution of the first solve, kept while a retry from the trims as read
+// runs: the trims, the working data of its evaluation (sailing state,
+// forces, sails, apparent wind), the best state (the retry's restarts
+// rewrite its sailing state) and the last evaluation's results.
+struct FoundSolution {
+  explicit FoundSolution(const RunContext& ctx)
+      : trims(ctx.state.progress.trims),
+        work(std::make_unique<WorkingData>(ctx.state.work)),
+        best(ctx.state.progress.best_flow),
+        Ispike(ctx.state.progress.statics.Ispike),
+        objective(ctx.locals.last_objective) {}
+
+  void restore(RunContext& ctx) const {
+    ctx.state.progress.trims = trims;
+    ctx.state.work = *work;
+    ctx.state.progress.best_flow = best;
+    ctx.state.progress.statics.Ispike = Ispike;
+    ctx.locals.last_objective = objective;
+  }
+
+  TrimVector trims;
+  std::unique_ptr<WorkingData> work;
+  BestFlowState best;
+  int Ispike;
+  double objective;
+};
+
 bool wants_retry_from_trims_as_read(RunContext& ctx) {
   textio::write_list(ctx.units, kConsoleOutput);
   textio::write_list(ctx.units, kConsoleOutput,
@@ -133,6 +170,14 @@ PassBounds pass_bounds(const RunContext& ctx) {
   b.upper[3] = std::min(x.X3 + 0.05, x3_cap);
   b.lower[4] = std::max(x.X4 - 0.2, 0.05);
   b.upper[4] = std::min(x.X4 + 0.2, 1.5);
+  // A trim outside a limit (X1 above x1_max, X3 below x3_min or above its
+  // cap, X2 or X4 outside 0.05..1.5) widens that bound to itself, so that
+  // the pass can start from it.
+  const double at[5] = {0.0, x.X1, x.X2, x.X3, x.X4};
+  for (int i = 1; i <= 4; ++i) {
+    b.lower[i] = std::min(b.lower[i], at[i]);
+    b.upper[i] = std::max(b.upper[i], at[i]);
+  }
   return b;
 }
 
@@ -169,9 +214,19 @@ void run_pass(RunContext& ctx, int budget) {
                          s.setup.constants, ctx.units, objective);
   write_trims(s.progress.trims, x);
 
-  if (evaluate(ctx).status == kTrimEvaluationFailed) {
-    textio::write_list(ctx.units, kConsoleOutput, "convergence for the optimum could not be repeated");
-    throw FatalError::fatal_path("optimum not repeated");
+  const int status = evaluate(ctx).status;
+  if (status == 0) return;
+  textio::Units& u = ctx.units;
+  textio::write_list(u, kConsoleOutput,
+                     status == kRigClearanceViolated ? "the rig cuts into the headsail at the optimum"
+                                                     : "convergence for the optimum could not be repeated");
+  const BestFlowState& best = s.progress.best_flow;
+  if (!best.found) throw FatalError::fatal_path("optimum not repeated");
+  textio::write_list(u, kConsoleOutput, "the best trims found so far are evaluated again");
+  copy_trims(s.progress.trims, best.trims);
+  if (evaluate(ctx).status != 0) {
+    textio::write_list(u, kConsoleOutput, "convergence for the optimum could not be repeated");
+    throw FatalError::fatal_path("best state not repeated");
   }
 }
 
@@ -182,7 +237,14 @@ void write_summary(RunContext& ctx) {
   const TrimVector& t = s.progress.trims;
   textio::Units& u = ctx.units;
   textio::write_list(u, kConsoleOutput);
-  textio::write_list(u, kConsoleOutput, "F_merit =", -s.progress.best_flow.best_objective);
+  const BestFlowState& best = s.progress.best_flow;
+  if (best.found) {
+    textio::write_list(u, kConsoleOutput, "F_merit =", -best.best_objective, "best of the run");
+    textio::write_list(u, kConsoleOutput, "F_merit =", -ctx.locals.last_objective, "at the state below");
+  } else {
+    textio::write_list(u, kConsoleOutput, "F_merit =", -ctx.locals.last_objective,
+                       "at the state below; no best state yet");
+  }
   textio::write_list(u, kConsoleOutput, "V_boat  =", s.work.boat.V_boat * pc.knots_per_mps);
   textio::write_list(u, kConsoleOutput, "Phi     =", s.work.attitude.Phi / pc.deg_to_rad);
   textio::write_list(u, kConsoleOutput, "Delta   =", s.work.attitude.Delta / pc.deg_to_rad);
@@ -217,24 +279,29 @@ double apparent_wind_angle(const RunState& state) {
 void solve_starting_trims(RunContext& ctx) {
   RunState& s = ctx.state;
   s.progress.best_flow.best_objective = 1000.0;
+  s.progress.best_flow.found = false;
   s.progress.flow_control.best_min_spikes = 20;
   s.progress.flow_control.flow_solve_count = 0;
   ctx.locals.starting_values = {s.work.attitude.Phi, s.work.attitude.Delta, s.work.boat.V_boat};
 
+  std::unique_ptr<FoundSolution> found;  // the solution a retry set out from
   for (;;) {
     double restart_factor = kNoRestart;
     const TrimEvaluation ev = run_restart_cascade(ctx, restart_factor);
     s.work.wind.AWA = apparent_wind_angle(s);
     if (restart_factor == kNoRestart) return;
-    if (ev.status != 0) report_no_solution(ctx);
+    if (ev.status != 0) {
+      if (!found) report_no_solution(ctx);
+      found->restore(ctx);
+      textio::write_list(ctx.units, kConsoleOutput,
+                         "No solution from the initial values; the solution found before is kept.");
+      return;
+    }
     if (same_trims(s.progress.trims, ctx.locals.trims_as_read)) return;
     if (!wants_retry_from_trims_as_read(ctx)) return;
+    found = std::make_unique<FoundSolution>(ctx);
     TrimVector& t = s.progress.trims;
-    const TrimVector& as_read = ctx.locals.trims_as_read;
-    t.X1 = as_read.X1;
-    t.X2 = as_read.X2;
-    t.X3 = as_read.X3;
-    t.X4 = as_read.X4;
+    copy_trims(t, ctx.locals.trims_as_read);
     set_default_trim(t, s.work.attitude.Phi, s.work.wind.AWA, s.work.wind.x1_max, t.x3_min, s.setup.rig.jib_profile);
   }
 }

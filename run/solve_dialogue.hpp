@@ -10,15 +10,21 @@
 // fails: "No solution for current initial values.", the likely apparent wind
 // angle, and FatalError::fatal_path.  After a restart that scaled the trims,
 // asks whether to retry from the trims as read (a "Y" or "y" answer runs the
-// cascade again from the learned induced velocities).  Leaves AWA set from
-// the solution.
+// cascade again from the learned induced velocities; when that cascade finds
+// no solution, the solution found before is restored with its trims, state
+// and best state, and the run goes on).  Leaves AWA set from the solution.
 //
 // run_optimisation_dialogue(ctx): the Reynolds-number warnings, the budget
-// question, the optimisation passes (bounds around the current trims, the
-// optimiser, the re-evaluation at its optimum, the summary, the elapsed time,
-// the question for a further budget).  An answer that is not an integer, or
-// a re-evaluation that fails, ends on the fatal path.  The end of console
-// input at a budget question is taken as 0.
+// question, the optimisation passes (bounds around the current trims, each
+// widened to contain its trim, the optimiser, the re-evaluation at its
+// optimum, the summary, the elapsed time, the question for a further
+// budget).  A re-evaluation that fails or whose rig cuts into the headsail
+// is reported and the trims of the run's best state are evaluated instead;
+// when there is no best state, or that evaluation fails too, the run ends on
+// the fatal path, as it does on an answer that is not an integer.  The end
+// of console input at a budget question is taken as 0.  The summary labels
+// the best F_merit of the run and the F_merit of the state it shows apart
+// (only the latter while no evaluation has qualified as the best).
 #pragma once
 
 #include "run/run_sequence.hpp"

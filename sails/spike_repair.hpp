@@ -34,7 +34,6 @@ namespace brevanto {
 
 inline constexpr int kInducedVariables = 124;
 
-using FlowVector = RangeArray<double, 1, kFlowVariables>;
 using InducedVector = RangeArray<double, 1, kInducedVariables>;
 
 // First element of each distribution in the state vector, less one.

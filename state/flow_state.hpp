@@ -6,14 +6,17 @@
 // trim/0.01 (125..129).  Rewritten by every coupled solve.
 //
 // BestFlowState: the FlowState of the best completed trim evaluation of the
-// run and that evaluation's objective.  The starting-state estimate clears
-// 1..124 and writes 125..129; the run's restarts rewrite 125..127; every
-// coupled solve after the first starts from it.
+// run, that evaluation's objective and its trims X1..X4.  The starting-state
+// estimate clears 1..124 and writes 125..129; the run's restarts rewrite
+// 125..127; every coupled solve after the first starts from it.  `found`
+// tells whether any evaluation has qualified as the best (until then the
+// objective holds its start value 1000 and the trims are not set).
 //
 // FlowControl: the counters of the coupled solve and the spike limits.
 #pragma once
 
 #include "numerics/index_array.hpp"
+#include "state/trim_vector.hpp"
 
 namespace brevanto {
 
@@ -35,13 +38,18 @@ inline constexpr double kSpeedScale = 3.0;
 inline constexpr double kSinkageScale = 0.08;
 inline constexpr double kTrimScale = 0.01;
 
+// The 129 unknowns in the FlowState layout.
+using FlowVector = RangeArray<double, 1, kFlowVariables>;
+
 struct FlowState {
-  RangeArray<double, 1, kFlowVariables> x{};
+  FlowVector x{};
 };
 
 struct BestFlowState {
-  RangeArray<double, 1, kFlowVariables> x{};
+  FlowVector x{};
   double best_objective = 1000.0;  // minus the best F_merit of the run
+  bool found = false;              // an evaluation has qualified as the best
+  TrimVector trims{};              // X1..X4 of that evaluation
 };
 
 struct FlowControl {

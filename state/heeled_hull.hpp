@@ -91,6 +91,9 @@ struct HeeledHull {
   RangeArray<double, 0, 52> bl_theta{};         // momentum thickness at each station of the march
   RangeArray<double, 0, 52> bl_shape_factor{};  // shape factor there; theta times it is the displacement thickness
   double q_water = 0.0;             // dynamic pressure 0.5 rho_water V_boat^2, N/m^2
+  // Hull, keel, rudders and bulb together, from the force assembly.
+  double total_volume = 0.0;        // m^3
+  double total_lcb = 0.0;           // x of its centre, m
 };
 
 }  // namespace brevanto

@@ -1,0 +1,191 @@
+// What the dialogue does where a solve goes wrong after a solution has been
+// found: a retry from the trims as read that finds nothing, a re-evaluation
+// at the optimum that fails or whose rig cuts into the headsail, a trim that
+// lies outside the limits of its pass, and the summary's two F_merit lines.
+// Driven through the run sequence on the example yacht with a scripted trim
+// objective.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run/case_input_fixture.hpp"
+#include "run/program_frame.hpp"
+#include "run/run_sequence.hpp"
+#include "textio/fatal_error.hpp"
+
+namespace brevanto {
+namespace {
+
+// Answers from a list of statuses (the last repeats).  A completed call n
+// (from 1) leaves heel n degrees, 6 knots less n/100 and n spikes; it keeps
+// the best state as the trim objective does (strictly better, its trims).
+struct Objective {
+  std::vector<int> statuses{0};
+  bool keeps_best = true;  // false: no evaluation qualifies as the best
+  double first_x4 = 0.0;   // > 0: the first call lowers X4 to it, as the headsail clew solve may
+  std::vector<TrimVector> seen;
+
+  TrimEvaluation operator()(RunState& s) {
+    const int status = statuses[std::min(seen.size(), statuses.size() - 1)];
+    if (seen.empty() && first_x4 > 0.0) s.progress.trims.X4 = first_x4;
+    seen.push_back(s.progress.trims);
+    const int n = static_cast<int>(seen.size());
+    if (status != 0) return {n, 1.0, status};
+    const PhysicalConstants& pc = s.setup.constants;
+    s.work.attitude.Phi = n * pc.deg_to_rad;
+    s.work.attitude.cos_heel = std::cos(s.work.attitude.Phi);
+    s.work.boat.V_boat = (6.0 - n / 100.0) / pc.knots_per_mps;
+    s.work.boat.boat_vx = s.work.boat.V_boat;
+    s.work.sail_forces.PENALTY = 0.0;
+    const double f = -(6.0 - n / 100.0);
+    BestFlowState& best = s.progress.best_flow;
+    if (keeps_best && f < best.best_objective) {
+      best.best_objective = f;
+      best.found = true;
+      best.trims = s.progress.trims;
+      best.x[kHeelVariable] = n;
+    }
+    return {n, f, 0};
+  }
+};
+
+struct DialogueRun {
+  std::string console;
+  bool fatal = false;
+  RunState* state = nullptr;
+};
+
+DialogueRun run_example(const std::string& answers, Objective& objective, std::unique_ptr<RunState>& state,
+                const std::vector<std::pair<int, std::string>>& items = {}) {
+  testing::ExampleFolder folder;
+  for (const auto& [item, text] : items) testing::ExampleFolder::set_line(folder.case_file(), 2 * item + 2, text);
+  std::istringstream in(answers);
+  std::ostringstream out;
+  state = std::make_unique<RunState>();
+  DialogueRun run;
+  {
+    textio::Units units(in, out, folder.dir());
+    RunContext ctx{*state, units, textio::FixedText<3>("EX1")};
+    ctx.trim_objective = [&objective](RunState& s) { return objective(s); };
+    try {
+      run_sequence(ctx);
+    } catch (const FatalError& e) {
+      if (e.kind() != FatalError::Kind::fatal_path) throw;
+      run.fatal = true;
+      take_fatal_path(units);
+    }
+  }
+  run.console = out.str();
+  run.state = state.get();
+  return run;
+}
+
+bool has_line(const std::string& console, const std::string& line) {
+  return console.find("\n" + line + "\n") != std::string::npos;
+}
+
+// Two failures, a solution after the trims were enlarged, "Y" to the retry,
+// and the retry's whole cascade fails: the solution of call 3 comes back
+// with its trims, state, spike count and best state, and the run goes on to
+// the budget question.
+TEST(DialogueMends, FailedRetryRestoresTheSolutionFound) {
+  Objective obj;
+  obj.statuses = {1, 1, 0, 1};
+  std::unique_ptr<RunState> state;
+  const DialogueRun run = run_example("Y\n0\n\n", obj, state);
+  ASSERT_FALSE(run.fatal) << run.console;
+  ASSERT_EQ(obj.seen.size(), 7u);
+  EXPECT_TRUE(has_line(run.console, " No solution from the initial values; the solution found before is kept."));
+  EXPECT_EQ(run.console.find("No solution for current initial values."), std::string::npos);
+  EXPECT_TRUE(has_line(run.console, " max. number of iterations to optimize the trim parameters,"));
+  const TrimVector& t = state->progress.trims;
+  EXPECT_EQ(t.X1, obj.seen[2].X1);
+  EXPECT_EQ(t.X3, obj.seen[2].X3);
+  EXPECT_EQ(state->progress.statics.Ispike, 3);
+  EXPECT_DOUBLE_EQ(state->work.attitude.Phi / state->setup.constants.deg_to_rad, 3.0);
+  // The retry's restarts rewrote the best state's heel; it is back.
+  EXPECT_EQ(state->progress.best_flow.x[kHeelVariable], 3.0);
+  EXPECT_TRUE(has_line(run.console, " Phi     =   3.00000000000000     "));
+  EXPECT_TRUE(has_line(run.console, " Ispike  =           3"));
+}
+
+// The re-evaluation at the pass's optimum fails (status 1) or clashes with
+// the rig (10): the message, then the best trims of the run are evaluated
+// again and that state is reported; without a best state the run still ends
+// on the fatal path.  (A negative budget: the optimiser evaluates nothing,
+// so the re-evaluation is call 2.)
+TEST(DialogueMends, FailedReevaluationFallsBackToTheBestTrims) {
+  struct Case {
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {{1, " convergence for the optimum could not be repeated"},
+                        {10, " the rig cuts into the headsail at the optimum"}};
+  for (const Case& c : cases) {
+    Objective obj;
+    obj.statuses = {0, c.status, 0};
+    std::unique_ptr<RunState> state;
+    const DialogueRun run = run_example("-1\n0\n\n", obj, state);
+    ASSERT_FALSE(run.fatal) << run.console;
+    ASSERT_EQ(obj.seen.size(), 3u);
+    EXPECT_TRUE(has_line(run.console, c.message)) << c.status;
+    EXPECT_TRUE(has_line(run.console, " the best trims found so far are evaluated again"));
+    EXPECT_EQ(obj.seen[2].X2, obj.seen[0].X2);
+    EXPECT_TRUE(has_line(run.console, " Ispike  =           3"));
+    EXPECT_NE(run.console.find("\n execution time"), std::string::npos);
+  }
+
+  Objective none;
+  none.statuses = {0, 1};
+  none.keeps_best = false;
+  std::unique_ptr<RunState> state;
+  const DialogueRun run = run_example("-1\n0\n\n", none, state);
+  EXPECT_TRUE(run.fatal);
+  EXPECT_TRUE(has_line(run.console, " convergence for the optimum could not be repeated"));
+  EXPECT_EQ(none.seen.size(), 2u);
+}
+
+// The summary labels the best F_merit of the run and the F_merit of the
+// state it shows apart; before any best state it shows only the latter and
+// says so.
+TEST(DialogueMends, SummaryLabelsBestAndShownFMeritApart) {
+  Objective obj;
+  obj.statuses = {0, 1, 0};
+  std::unique_ptr<RunState> state;
+  const DialogueRun run = run_example("-1\n0\n\n", obj, state);
+  ASSERT_FALSE(run.fatal);
+  // Call 1 is the best (5.99 kn); the summary shows call 3 (5.97 kn).
+  EXPECT_TRUE(has_line(run.console, " F_merit =   5.99000000000000      best of the run")) << run.console;
+  EXPECT_TRUE(has_line(run.console, " F_merit =   5.97000000000000      at the state below"));
+
+  Objective spiky;  // completes, but never qualifies as the best
+  spiky.keeps_best = false;
+  std::unique_ptr<RunState> state2;
+  const DialogueRun first = run_example("0\n\n", spiky, state2);
+  EXPECT_TRUE(has_line(first.console, " F_merit =   5.99000000000000      at the state below; no best state yet"));
+  EXPECT_EQ(first.console.find("1000"), std::string::npos);
+}
+
+// A trim outside the limits of its pass (X4 lowered below 0.05 by the
+// headsail clew solve to keep the head angle) widens its bound to itself:
+// the optimiser starts instead of rejecting its own start.
+TEST(DialogueMends, PassBoundsContainTheCurrentTrims) {
+  Objective obj;
+  obj.first_x4 = 0.02;
+  std::unique_ptr<RunState> state;
+  const DialogueRun run = run_example("4\n0\n\n", obj, state);
+  ASSERT_FALSE(run.fatal) << run.console;
+  EXPECT_EQ(run.console.find("out of bounds"), std::string::npos) << run.console;
+  EXPECT_GT(state->progress.optimiser.n_evaluations, 0);
+  double lowest = 1.0;
+  for (const TrimVector& t : obj.seen) lowest = std::min(lowest, t.X4);
+  EXPECT_GE(lowest, 0.02);
+}
+
+}  // namespace
+}  // namespace brevanto

@@ -1,0 +1,84 @@
+// The coupled residual: for one vector of the 129 unknowns (FlowState
+// layout), how far the sailing state is from equilibrium and the assumed
+// induced velocities from those the sails' own circulation produces.
+//
+// compute_coupled_residual(setup, work, control, hydro, x, r):
+//  1. Working distributions := x(1..124); heel 0.4 x(125), leeway 0.07
+//     x(126), speed 3.0 x(127), sinkage 0.08 x(128), trim 0.01 x(129).
+//  2. The hydrodynamic force assembly at that state; when it fails, every
+//     residual is 10.0 and nothing else runs.
+//  3. The sail force model (sails rebuilt at the state, strip_count := the
+//     clew station); a headsail that cannot be built there also gives 10.0
+//     everywhere.
+//  4. Totals: the heeling moment H of sails, keel, rudders and hull replaces
+//     the sail heeling moment; the pitching moment P = hydrodynamic + sail
+//     pitching moment cos(heel) replaces the hydrodynamic one.
+//  5. Balances (form_balance_residuals), with the buoyancy B = total volume
+//     of hull and appendages times rho_water g:
+//       r125 = RM/H - 1, r126 = FS_aero/F_side - 1, r127 = Fx_aero/R + 1,
+//       r128 = (B + hull lift + sail vertical + hydro vertical)/W - 1,
+//       r129 = ((total LCB - LCG) - P/B) 10/LWL.
+//     A denominator H, F_side or R that is exactly zero is taken as 100 eps.
+//  6. r(i), r(31+i), r(62+i), r(93+i): Wi-main, Wi-jib, Ui-main, Ui-jib of
+//     strip i assumed minus recomputed from the force pass's circulations
+//     and trailing legs.
+// The residual keeps nothing between calls; the blocks hold what the last
+// call wrote.  It allocates nothing.
+//
+// rebuild_sail_geometry(setup, work, best, control): both sails (trailing
+// legs at 0.33 of the chord) and the influence matrices at the sailing state
+// of the best state: heel, leeway, speed, sinkage and trim with the sines
+// and cosines of heel and leeway; strip_count := the clew station.  False
+// when the headsail cannot be built there.
+#pragma once
+
+#include "state/flow_state.hpp"
+
+namespace brevanto {
+
+struct SetupData;
+struct WorkingData;
+
+// The hydrodynamic force assembly as the coupled residual and the trim
+// objective call it: forces and moments of hull, keel, bulb and rudders at
+// the sailing state in the working data; false when it fails there.
+class HydroForceAssembly {
+ public:
+  virtual ~HydroForceAssembly() = default;
+  virtual bool evaluate(const SetupData& setup, WorkingData& work) = 0;
+};
+
+// What the five balances compare, N, N m, m.
+struct BalanceTerms {
+  double righting_moment = 0.0;
+  double heeling_moment = 0.0;  // total of sails, keel, rudders and hull
+  double sail_side_force = 0.0;  // FS_aero
+  double hydro_side_force = 0.0;
+  double sail_x_force = 0.0;  // Fx_aero, positive aft
+  double hydro_resistance = 0.0;
+  double buoyancy = 0.0;
+  double hull_lift = 0.0;
+  double sail_vertical = 0.0;
+  double hydro_vertical = 0.0;
+  double boat_weight = 0.0;
+  double total_lcb = 0.0;
+  double lcg = 0.0;
+  double pitch_moment = 0.0;  // total of hydrodynamics and sails
+  double lwl = 0.0;
+};
+
+// r[0..4] = residuals 125..129.
+void form_balance_residuals(const BalanceTerms& t, double eps, double* r);
+
+// x, r: 129 values each (x[0] is variable 1).
+void compute_coupled_residual(const SetupData& setup, WorkingData& work, FlowControl& control,
+                              HydroForceAssembly& hydro, const double* x, double* r);
+
+[[nodiscard]] bool rebuild_sail_geometry(const SetupData& setup, WorkingData& work, const BestFlowState& best,
+                                         FlowControl& control);
+
+// Sets heel, leeway, speed, sinkage and trim from the five scaled
+// variables v[0..4] (FlowState 125..129).
+void set_sailing_state(const double* v, WorkingData& work);
+
+}  // namespace brevanto

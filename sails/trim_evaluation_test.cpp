@@ -1,0 +1,204 @@
+// The trim objective: its console rows, its roughness measure, and whole
+// evaluations of the example yacht on a textbook hull (so that the sail
+// side is tested apart from the program's own hydrodynamics).
+#include "sails/trim_evaluation.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "run/case_input_fixture.hpp"
+#include "run/run_sequence.hpp"
+#include "sails/textbook_hydro_for_tests.hpp"
+#include "state/run_state.hpp"
+#include "textio/fatal_error.hpp"
+
+namespace brevanto {
+namespace {
+
+std::string row(TrimRow kind, double heel, double knots, double f_merit, int ispike) {
+  std::istringstream in;
+  std::ostringstream out;
+  {
+    textio::Units units(in, out);
+    const TrimVector t{0.123456789, 1.5, 0.07, -0.25, 0.03};
+    write_trim_row(units, kind, t, heel, knots, f_merit, ispike);
+  }
+  return out.str();
+}
+
+// The rows line up under the header of the evaluation table: the trims in
+// columns 1..40, the heel in 41..50, speed 51..60, F_merit 61..70, spikes
+// 71..74 and the remark in 75..90; the texts end where the layouts put them.
+TEST(TrimRows, LayoutOfEveryRow) {
+  const std::string trims = "  0.123457  1.500000  0.070000 -0.250000";
+  EXPECT_EQ(row(TrimRow::completed, 17.25, 6.54321, 6.1234, 3), trims + "    17.250    6.5432    6.1234   3\n");
+  EXPECT_EQ(row(TrimRow::new_best, 17.25, 6.54321, 6.1234, 3),
+            trims + "    17.250    6.5432    6.1234   3  new best value\n");
+  EXPECT_EQ(row(TrimRow::no_solution, 0, 0, 0, 0), trims + std::string(19, ' ') + "no convergence\n");
+  EXPECT_EQ(row(TrimRow::too_many_spikes, 21.5, 0, 0, 0),
+            trims + "    21.500" + std::string(8, ' ') + "too many spikes    \n");
+  EXPECT_EQ(row(TrimRow::shroud_clash, 0, 0, 0, 0), trims + std::string(9, ' ') + "shroud cuts into jib-foot\n");
+  EXPECT_EQ(row(TrimRow::spreader_clash, 0, 0, 0, 0), trims + "   spreader intrudes into headsail\n");
+  // Ends: the failed solve in column 73, too many spikes 77, clearance 74.
+  EXPECT_EQ(row(TrimRow::no_solution, 0, 0, 0, 0).size(), 73u + 1);
+  EXPECT_EQ(row(TrimRow::too_many_spikes, 1, 0, 0, 0).size(), 77u + 1);
+  EXPECT_EQ(row(TrimRow::shroud_clash, 0, 0, 0, 0).size(), 74u + 1);
+}
+
+// The roughness measure: zero for distributions that are quartics in the
+// strip height; the mainsail's two head strips never enter; the headsail
+// enters down to one strip below the clew; scaled by 1/j_ref^2.
+TEST(TrimPenalty, RoughnessOverTheStripsThatEnter) {
+  RangeArray<double, 1, 31> main_z{}, jib_z{};
+  for (int i = 1; i <= 31; ++i) {
+    main_z(i) = 6.0 * (1.0 + std::cos(i * 3.141592653589793 / 32));
+    jib_z(i) = 5.0 * (1.0 + std::cos(i * 3.141592653589793 / 32)) - 1.0;
+  }
+  FlowVector x{};
+  for (int i = 1; i <= 31; ++i) {
+    const double zm = main_z(i) / 12.0, zj = jib_z(i) / 10.0;
+    x[i] = 0.3 + zm * (0.2 + zm * (-0.1 + zm * zm));
+    x[62 + i] = 0.1 - zm * zm * zm;
+    x[31 + i] = 0.5 - zj * zj * (1.0 - zj * zj);
+    x[93 + i] = 0.2 * zj;
+  }
+  EXPECT_NEAR(distribution_roughness(x, main_z, jib_z, 31, 1.0), 0.0, 1e-20);
+
+  FlowVector y = x;
+  y[1] += 5.0;
+  y[63] -= 5.0;  // mainsail head strips: never fitted
+  y[31 + 22] += 5.0;
+  y[93 + 23] += 5.0;  // below strip 21: outside a clew at strip 20
+  EXPECT_NEAR(distribution_roughness(y, main_z, jib_z, 20, 1.0), 0.0, 1e-20);
+  EXPECT_GT(distribution_roughness(y, main_z, jib_z, 21, 1.0), 0.1);  // strip 22 enters
+
+  // A clew at 30 or 31 uses all 31 headsail strips.
+  FlowVector z = x;
+  z[31 + 31] += 1.0;
+  const double r30 = distribution_roughness(z, main_z, jib_z, 30, 1.0);
+  EXPECT_GT(r30, 0.0);
+  EXPECT_EQ(distribution_roughness(z, main_z, jib_z, 31, 1.0), r30);
+  EXPECT_NEAR(distribution_roughness(z, main_z, jib_z, 30, 2.0), r30 / 4.0, 1e-15);
+}
+
+// The example yacht taken through the start-up of the run up to its first
+// trim evaluation, where `body` runs on the run state; the run then ends with
+// a budget of 0.
+void at_first_evaluation(const std::function<void(RunState&, textio::Units&, std::ostringstream&)>& body) {
+  testing::ExampleFolder folder;
+  std::istringstream in("0\n\n");
+  std::ostringstream console;
+  auto state = std::make_unique<RunState>();
+  textio::Units units(in, console, folder.dir());
+  RunContext ctx{*state, units, textio::FixedText<3>("EX1")};
+  bool done = false;
+  ctx.trim_objective = [&](RunState& s) {
+    if (!done) body(s, units, console);
+    done = true;
+    return TrimEvaluation{0, -1.0, 0};
+  };
+  try {
+    run_sequence(ctx);
+  } catch (const FatalError&) {
+    ADD_FAILURE() << "fatal path: " << console.str();
+  }
+  ASSERT_TRUE(done);
+}
+
+struct Evaluator {
+  Evaluator(RunState& state, textio::Units& u) : s(state), units(u) {}
+  RunState& s;
+  textio::Units& units;
+  testing::TextbookHydro hydro;
+  std::unique_ptr<TrimSolveWorkspace> ws = std::make_unique<TrimSolveWorkspace>();
+
+  TrimResult operator()() {
+    const TrimEvaluationContext c{s.setup,           s.work,          s.progress.trims, s.progress.best_flow,
+                                  s.progress.flow_control, hydro, *ws,          units};
+    return evaluate_trim(c);
+  }
+};
+
+// The first evaluation of the run on a textbook hull: the sails alone, then
+// the coupled system; the solution balances every force and moment, lies in
+// the speed and heel a 10-11 m cruiser-racer shows at 10 kn and 45 degrees,
+// and becomes the best state with its trims.
+TEST(TrimEvaluation, ExampleOnTextbookHullSolvesAndBecomesTheBest) {
+  at_first_evaluation([](RunState& s, textio::Units& units, std::ostringstream& console) {
+    Evaluator eval(s, units);
+    s.progress.best_flow.best_objective = 1000.0;
+    const TrimResult r = eval();
+    ASSERT_EQ(r.iflag, kTrimCompleted);
+    EXPECT_TRUE(r.ispike_written);
+    EXPECT_EQ(s.progress.flow_control.flow_solve_count, 2);
+    const double knots = s.work.boat.V_boat * s.setup.constants.knots_per_mps;
+    const double heel = s.work.attitude.Phi / s.setup.constants.deg_to_rad;
+    EXPECT_GT(knots, 5.0);
+    EXPECT_LT(knots, 7.5);
+    EXPECT_GT(heel, 4.0);
+    EXPECT_LT(heel, 25.0);
+    EXPECT_NEAR(r.f, -(1.0 - s.work.sail_forces.PENALTY) * knots, 1e-12);
+    EXPECT_GT(s.work.sail_forces.PENALTY, 0.0);
+    EXPECT_LT(s.work.sail_forces.PENALTY, 0.05 + 0.02 * r.ispike);
+    EXPECT_TRUE(s.progress.best_flow.found);
+    EXPECT_EQ(s.progress.best_flow.best_objective, r.f);
+    EXPECT_EQ(s.progress.best_flow.x, s.work.flow.x);
+    EXPECT_EQ(s.progress.best_flow.trims.X4, s.progress.trims.X4);
+    EXPECT_NE(console.str().find("   0  new best value\n"), std::string::npos);
+
+    // Every residual vanishes at the solution.
+    double res[kFlowVariables];
+    compute_coupled_residual(s.setup, s.work, s.progress.flow_control, eval.hydro, s.work.flow.x.data(), res);
+    for (int i = 0; i < kFlowVariables; ++i) EXPECT_LT(std::fabs(res[i]), 1e-6) << "residual " << i + 1;
+
+    // A second evaluation at the same trims starts from this best state;
+    // an equal objective would not be a new best.
+    const TrimResult again = eval();
+    EXPECT_EQ(again.iflag, kTrimCompleted);
+    EXPECT_NEAR(again.f, r.f, 1e-6);
+    EXPECT_EQ(s.progress.best_flow.best_objective, std::fmin(r.f, again.f));
+  });
+}
+
+// A hull whose force assembly always fails: no solution (the row of a
+// failed solve), the best state untouched.  A clew that cannot be solved
+// prints nothing and writes no spike count.
+TEST(TrimEvaluation, FailuresLeaveTheBestStateAlone) {
+  at_first_evaluation([](RunState& s, textio::Units& units, std::ostringstream& console) {
+    Evaluator eval(s, units);
+    eval.hydro.fail = true;
+    const BestFlowState before = s.progress.best_flow;
+    const TrimResult r = eval();
+    EXPECT_EQ(r.iflag, kTrimFailed);
+    EXPECT_EQ(r.f, 1.0);
+    EXPECT_TRUE(r.ispike_written);
+    // (The sails-alone solve of the run's first call has written its
+    // distributions into the best state; its sailing state stays.)
+    for (int k = kHeelVariable; k <= kTrimVariable; ++k) EXPECT_EQ(s.progress.best_flow.x[k], before.x[k]);
+    EXPECT_EQ(s.progress.best_flow.best_objective, 1000.0);
+    EXPECT_FALSE(s.progress.best_flow.found);
+
+    const std::string rows = console.str();
+    EXPECT_NE(rows.find("  no convergence\n"), std::string::npos);
+
+    // A sheet lead no sheet can reach: the clew cannot be solved.
+    s.setup.rig.jib_sheeting_slope = std::tan(1.5);
+    s.progress.trims.X1 = 0.2;
+    eval.hydro.fail = false;
+    const int calls = eval.hydro.calls;
+    const TrimResult c = eval();
+    EXPECT_EQ(c.iflag, kTrimFailed);
+    EXPECT_EQ(c.f, 1.0);
+    EXPECT_FALSE(c.ispike_written);
+    EXPECT_EQ(console.str(), rows);
+    EXPECT_EQ(eval.hydro.calls, calls);
+  });
+}
+
+}  // namespace
+}  // namespace brevanto
