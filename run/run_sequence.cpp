@@ -1,11 +1,14 @@
 #include "run/run_sequence.hpp"
 
+#include <string>
+
 #include "hull/hull_setup.hpp"
 #include "hull/offsets_reader.hpp"
 #include "hull/section_shape_check.hpp"
 #include "hull/upright_hydrostatics.hpp"
 #include "hydro/foil_strip_factors.hpp"
 #include "hydro/wave_added_resistance.hpp"
+#include "report/report_body.hpp"
 #include "report/report_header.hpp"
 #include "run/derived_after_hull.hpp"
 #include "run/program_frame.hpp"
@@ -120,8 +123,16 @@ void prepare_sea_state(RunContext& ctx) {
   if (status != WaveResistanceStatus::ok) throw FatalError::fatal_path("wave-response tables");
 }
 
-// The end of a regular run: the report and tables, then the wait for Enter.
-void finish_run(RunContext& ctx) { end_regularly(ctx.units); }
+// The end of a regular run: the report and tables of the state the last
+// evaluation left (none when no trim was evaluated), then the wait for Enter.
+void finish_run(RunContext& ctx) {
+  if (ctx.trim_objective) {
+    const std::string case_file = "INPUT\\BRV_" + std::string(ctx.case_id.view()) + "_IN.TXT";
+    const ReportArguments args{ctx.state.progress.statics.Ispike, ctx.locals.case_file.main_hoist, case_file};
+    write_report(ctx.units, ctx.state.setup, ctx.state.work, ctx.state.progress, args);
+  }
+  end_regularly(ctx.units);
+}
 
 }  // namespace
 

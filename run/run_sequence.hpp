@@ -17,9 +17,9 @@
 // the turbulence term of flat water or, in a seaway, the wave-response tables
 // and the added resistance; the console header of the evaluation table; with a
 // trim objective, the first solve with its restarts and the retry question,
-// then the optimisation dialogue; the regular end (the report joins there
-// when it is built).  Without a trim objective the run ends regularly after
-// the evaluation header.  Missing or damaged wave-response tables end on the
+// then the optimisation dialogue, the report with its two tables; the
+// regular end.  Without a trim objective the run ends regularly after the
+// evaluation header.  Missing or damaged wave-response tables end on the
 // fatal path after their own message.
 #pragma once
 
