@@ -70,7 +70,7 @@ class Driver {
   // the current FlowState.
   FlowVector trial(const InducedVector& r, double factor) {
     FlowVector t = x();
-    for (int i = 1; i <= kInducedVariables; ++i) t[i] = factor * r[i];
+    for (int i = 1; i <= kInducedVelocityVariables; ++i) t[i] = factor * r[i];
     return t;
   }
 
@@ -93,7 +93,7 @@ bool Driver::first_strip_solve() {
   b_.control.flow_solve_count = 2;
   InducedVector r;
   (void)repair(x(), r);
-  for (int i = 1; i <= kInducedVariables; ++i) b_.best.x[i] = r[i];
+  for (int i = 1; i <= kInducedVelocityVariables; ++i) b_.best.x[i] = r[i];
   return true;
 }
 
@@ -103,11 +103,11 @@ bool Driver::solve_from_best(int& ispike) {
   x() = b_.best.x;
   if (m_.rebuild_sail_geometry() && solved(m_.solve_coupled(x(), 10.0))) return true;
   x() = b_.best.x;
-  for (int i = 1; i <= kInducedVariables; ++i) x()[i] *= 0.9;
+  for (int i = 1; i <= kInducedVelocityVariables; ++i) x()[i] *= 0.9;
   if (solved(m_.solve_coupled(x(), 10.0))) return true;
   InducedVector r;
   ispike = repair(x(), r);
-  for (int i = 1; i <= kInducedVariables; ++i) x()[i] = r[i];
+  for (int i = 1; i <= kInducedVelocityVariables; ++i) x()[i] = r[i];
   restore_state();
   return solved(m_.solve_coupled(x(), 10.0));
 }
@@ -129,18 +129,18 @@ bool Driver::restart_cascade(int& ispike) {
   if (m_.rebuild_sail_geometry()) {
     m_.induced_from_starting_shapes();
     m_.sweep();
-    for (int i = 1; i <= kInducedVariables; ++i) x()[i] *= 0.8;
+    for (int i = 1; i <= kInducedVelocityVariables; ++i) x()[i] *= 0.8;
     if (solved(m_.solve_coupled(x(), 10.0))) return true;
   }
   ispike = repair(x(), r);  // R2b
-  for (int i = 1; i <= kInducedVariables; ++i) x()[i] = r[i];
+  for (int i = 1; i <= kInducedVelocityVariables; ++i) x()[i] = r[i];
   restore_state();
   if (solved(m_.solve_coupled(x(), 1.0))) return true;
 
   if (guess_stage(kGuessR3, 10.0)) return true;
   if (guess_stage(kGuessR4, 10.0)) return true;
   ispike = repair(x(), r);  // R4b
-  for (int i = 1; i <= kInducedVariables; ++i) x()[i] = r[i];
+  for (int i = 1; i <= kInducedVelocityVariables; ++i) x()[i] = r[i];
   restore_state();
   if (solved(m_.solve_coupled(x(), 10.0))) return true;
   return guess_stage(kGuessR5, 100.0);
@@ -228,7 +228,7 @@ bool Driver::spike_stage(int& n) {
 // their heights, headsail strips 1..strip_count; fit holds the fitted
 // values there and 0.8 v elsewhere.  Returns the sum of the four spreads.
 double Driver::cubic_fits(const FlowVector& v, InducedVector& fit) {
-  for (int i = 1; i <= kInducedVariables; ++i) fit[i] = 0.8 * v[i];
+  for (int i = 1; i <= kInducedVelocityVariables; ++i) fit[i] = 0.8 * v[i];
   const int nj = b_.control.strip_count;
   const SailStations& st = b_.stations;
   double spread = 0.0;
@@ -250,7 +250,7 @@ void Driver::smooth(int& ispike) {
   const double s_old = cubic_fits(x(), fit);
   FlowVector t = x();
   const double limit = 0.2 * b_.wind.j_ref;
-  for (int i = 1; i <= kInducedVariables; ++i) {
+  for (int i = 1; i <= kInducedVelocityVariables; ++i) {
     if (std::fabs(x()[i] - fit[i]) > limit) t[i] = fit[i];
   }
   t[kWiMainOffset + 1] = t[kWiMainOffset + 2] = t[kWiMainOffset + 3];

@@ -95,7 +95,7 @@ class ScriptedModel : public CoupledFlowModel {
   SolveStatus solve_strip_flow(double step) override {
     calls.push_back({'S', step, flow.x});
     if (!strip_converges) return SolveStatus::failed;
-    for (int i = 1; i <= kInducedVariables; ++i) flow.x[i] = strip_result[i];
+    for (int i = 1; i <= kInducedVelocityVariables; ++i) flow.x[i] = strip_result[i];
     return SolveStatus::converged;
   }
   SolveStatus solve_coupled(FlowVector& x, double step) override {
@@ -180,7 +180,7 @@ TEST(CoupledSolve, FirstCallSolvesTheSailsAloneThenFromTheBestState) {
   }
   const FlowVector clean = m.solution(0);
   // (the bridge is straight over the strips, the line straight in height)
-  for (int i = 1; i <= kInducedVariables; ++i) EXPECT_NEAR(m.best.x[i], clean[i], 1e-3) << i;
+  for (int i = 1; i <= kInducedVelocityVariables; ++i) EXPECT_NEAR(m.best.x[i], clean[i], 1e-3) << i;
   const auto c = m.coupled();
   EXPECT_EQ(c[0]->step, 10.0);
   EXPECT_EQ(c[0]->start, m.best.x);

@@ -109,7 +109,7 @@ void ramp_below_clew(const Block& b) {
 }  // namespace
 
 int repair_spikes(const FlowVector& x, InducedVector& r, double j_ref, int jib_count_limit, int jib_length) {
-  for (int i = 1; i <= kInducedVariables; ++i) r[i] = x[i];
+  for (int i = 1; i <= kInducedVelocityVariables; ++i) r[i] = x[i];
   const double kink = 0.12 * j_ref;
   const double spike = 0.5 * j_ref;
   int count = 0;

@@ -32,9 +32,8 @@
 
 namespace brevanto {
 
-inline constexpr int kInducedVariables = 124;
 
-using InducedVector = RangeArray<double, 1, kInducedVariables>;
+using InducedVector = RangeArray<double, 1, kInducedVelocityVariables>;
 
 // First element of each distribution in the state vector, less one.
 inline constexpr int kWiMainOffset = 0;

@@ -23,7 +23,7 @@ TEST(SpikeRepair, StraightLinesComeBackUnchangedWithoutSpikes) {
   const FlowVector x = straight_lines();
   InducedVector r{};
   EXPECT_EQ(repair_spikes(x, r, kJRef, 32, 31), 0);
-  for (int i = 1; i <= kInducedVariables; ++i) EXPECT_EQ(r[i], x[i]) << i;
+  for (int i = 1; i <= kInducedVelocityVariables; ++i) EXPECT_EQ(r[i], x[i]) << i;
 }
 
 // One outlier of size e at strip p of one block: where it ends up and
@@ -59,7 +59,7 @@ TEST(SpikeRepair, SingleOutlierByPlaceAndSize) {
     x[c.offset + c.p] += c.e;
     InducedVector r{};
     EXPECT_EQ(repair_spikes(x, r, kJRef, 32, 31), c.count);
-    for (int i = 1; i <= kInducedVariables; ++i) {
+    for (int i = 1; i <= kInducedVelocityVariables; ++i) {
       const double want = (i == c.offset + c.p && !c.on_line) ? x[i] : line[i];
       EXPECT_NEAR(r[i], want, 1e-12) << "element " << i;
     }
