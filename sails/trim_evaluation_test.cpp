@@ -6,16 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
 
-#include "run/case_input_fixture.hpp"
-#include "run/run_sequence.hpp"
+#include "sails/example_sail_state_for_tests.hpp"
 #include "sails/textbook_hydro_for_tests.hpp"
 #include "state/run_state.hpp"
-#include "textio/fatal_error.hpp"
 
 namespace brevanto {
 namespace {
@@ -86,34 +83,14 @@ TEST(TrimPenalty, RoughnessOverTheStripsThatEnter) {
   EXPECT_NEAR(distribution_roughness(z, main_z, jib_z, 30, 2.0), r30 / 4.0, 1e-15);
 }
 
-// The example yacht taken through the start-up of the run up to its first
-// trim evaluation, where `body` runs on the run state; the run then ends with
-// a budget of 0.
-void at_first_evaluation(const std::function<void(RunState&, textio::Units&, std::ostringstream&)>& body) {
-  testing::ExampleFolder folder;
-  std::istringstream in("0\n\n");
-  std::ostringstream console;
-  auto state = std::make_unique<RunState>();
-  textio::Units units(in, console, folder.dir());
-  RunContext ctx{*state, units, textio::FixedText<3>("EX1")};
-  bool done = false;
-  ctx.trim_objective = [&](RunState& s) {
-    if (!done) body(s, units, console);
-    done = true;
-    return TrimEvaluation{0, -1.0, 0};
-  };
-  try {
-    run_sequence(ctx);
-  } catch (const FatalError&) {
-    ADD_FAILURE() << "fatal path: " << console.str();
-  }
-  ASSERT_TRUE(done);
-}
-
+// Evaluations of the trims of the run state s, on a textbook hull, their
+// console rows in `console`.
 struct Evaluator {
-  Evaluator(RunState& state, textio::Units& u) : s(state), units(u) {}
+  explicit Evaluator(RunState& state) : s(state) {}
   RunState& s;
-  textio::Units& units;
+  std::istringstream in;
+  std::ostringstream console;
+  textio::Units units{in, console};
   testing::TextbookHydro hydro;
   std::unique_ptr<TrimSolveWorkspace> ws = std::make_unique<TrimSolveWorkspace>();
 
@@ -129,8 +106,9 @@ struct Evaluator {
 // the speed and heel a 10-11 m cruiser-racer shows at 10 kn and 45 degrees,
 // and becomes the best state with its trims.
 TEST(TrimEvaluation, ExampleOnTextbookHullSolvesAndBecomesTheBest) {
-  at_first_evaluation([](RunState& s, textio::Units& units, std::ostringstream& console) {
-    Evaluator eval(s, units);
+  const bool ran = testing::at_example_first_evaluation([](RunState& s) {
+    Evaluator eval(s);
+    const std::ostringstream& console = eval.console;
     s.progress.best_flow.best_objective = 1000.0;
     const TrimResult r = eval();
     ASSERT_EQ(r.iflag, kTrimCompleted);
@@ -163,14 +141,16 @@ TEST(TrimEvaluation, ExampleOnTextbookHullSolvesAndBecomesTheBest) {
     EXPECT_NEAR(again.f, r.f, 1e-6);
     EXPECT_EQ(s.progress.best_flow.best_objective, std::fmin(r.f, again.f));
   });
+  EXPECT_TRUE(ran);
 }
 
 // A hull whose force assembly always fails: no solution (the row of a
 // failed solve), the best state untouched.  A clew that cannot be solved
 // prints nothing and writes no spike count.
 TEST(TrimEvaluation, FailuresLeaveTheBestStateAlone) {
-  at_first_evaluation([](RunState& s, textio::Units& units, std::ostringstream& console) {
-    Evaluator eval(s, units);
+  const bool ran = testing::at_example_first_evaluation([](RunState& s) {
+    Evaluator eval(s);
+    const std::ostringstream& console = eval.console;
     eval.hydro.fail = true;
     const BestFlowState before = s.progress.best_flow;
     const TrimResult r = eval();
@@ -198,6 +178,7 @@ TEST(TrimEvaluation, FailuresLeaveTheBestStateAlone) {
     EXPECT_EQ(console.str(), rows);
     EXPECT_EQ(eval.hydro.calls, calls);
   });
+  EXPECT_TRUE(ran);
 }
 
 }  // namespace
