@@ -188,6 +188,36 @@ TEST(InfluenceMatrices, EntriesAreTheKernelSumsOfTheSegmentsBitForBit) {
   }
 }
 
+// A headsail laid exactly over the mainsail: every mainsail control point
+// lies on the line of the headsail's bound segments, and one, moved onto a
+// bound point, at the end of two bound segments and of a trailing leg.  The
+// build (compiled for vectorised loops, with the floating-point traps on)
+// must cut those segments off to exactly zero without dividing by the zero
+// lengths, so the mainsail sees the headsail's vortices as its own: the
+// cross matrices equal the own ones (whose bound lines hold the images
+// alone; here those too lie on the control points' line).
+TEST(InfluenceMatrices, ControlPointsOnTheOtherSailsVortexLinesSeeNothingOfThem) {
+  auto s = std::make_unique<Sails>();
+  s->main.beta = s->jib.beta = 0.12;
+  s->main.image_z0 = s->jib.image_z0 = -0.6;
+  s->build();
+  SailVortexLines& m = s->geometry.strip_geometry_main;
+  const SailVortexLines& j = s->geometry.strip_geometry_jib;
+  m.control_z(7) = j.bound_z(9);
+  build_influence_matrices(s->geometry, s->matrices);
+  const InfluenceMatrices& a = s->matrices;
+  for (int c = 1; c <= 32; ++c) {
+    for (int i = 1; i <= 31; ++i) {
+      ASSERT_EQ(a.main_from_jib_trailing_w(i, c), a.main_from_main_trailing_w(i, c)) << i << " " << c;
+      ASSERT_EQ(a.main_from_jib_trailing_u(i, c), a.main_from_main_trailing_u(i, c)) << i << " " << c;
+      if (c == 32) continue;
+      ASSERT_EQ(a.main_from_jib_bound_w(i, c), a.main_from_main_bound_w(i, c)) << i << " " << c;
+      ASSERT_EQ(a.main_from_jib_bound_u(i, c), a.main_from_main_bound_u(i, c)) << i << " " << c;
+    }
+  }
+  EXPECT_NE(a.main_from_main_trailing_w(7, 10), 0.0);  // the neighbouring leg is still seen
+}
+
 // Column 32 of the eight bound matrices is never written by a build and
 // never read by the sums.
 TEST(InfluenceMatrices, BoundColumn32IsNeitherWrittenNorRead) {

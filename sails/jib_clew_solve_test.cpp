@@ -70,6 +70,45 @@ TEST(JibClewSolve, ClewAndCarOverTheRangeOfFootCamber) {
   }
 }
 
+// The sheet leaves the clew along the trailing edge of the foot section,
+// which runs from the forestay point at 0.46 of the luff to the clew.
+// Unfolded into the plane of the side-view sheet line and the sideways
+// offset, the angle between that section's chord and the sheet is the
+// section's exit angle: atan(4r) for a parabolic section (the slope of
+// 4 r t (1 - t) at t = 1), r (1.94005 - 0.56339 r) for the NACA-type one, r
+// the camber ratio of the law at the section's reference height (the middle
+// of the section, or 0.68 of the way up to the forestay point for NACA-type
+// sections).  Parabolic sections are every profile code but 1.
+TEST(JibClewSolve, SheetLeavesTheClewAlongTheFootSectionsTrailingEdge) {
+  struct Case {
+    const char* profile;
+    double x3;
+  };
+  for (const Case& c : {Case{"1", 0.06}, Case{"1", 0.18}, Case{"2", 0.08}, Case{"2", 0.25}, Case{"3", 0.15}}) {
+    SCOPED_TRACE(std::string("profile ") + c.profile + ", X3 " + std::to_string(c.x3));
+    auto r = make_sail_rig({{kProfileItem, c.profile}});
+    ASSERT_TRUE(r->ok) << r->problem;
+    r->trims().X3 = c.x3;
+    ASSERT_EQ(solve(*r), ClewStatus::ok);
+    const RigGeometry& rig = r->setup.rig;
+    const SailTrimGeometry& t = r->work.sail_trim;
+    const RigTrimState& rt = r->work.rig;
+    const double xp = rig.forestay_x_at_046, zp = rig.forestay_z_at_046;
+    const double zc = r->work.sheet_solve.jib_clew_z_tack, y = t.jib_clew_b;
+    // Side view: forestay point (xp, zp), clew (x, zc), car (car_x, 0) on one line.
+    const double l = std::hypot(rt.jib_car_x - xp, zp);
+    const double lc = std::hypot(rt.jib_car_x - t.jib_clew_a, zc);
+    const double chord_angle = std::atan2(y, l - lc);
+    const double sheet_angle = std::atan2(rt.jib_car_y - y, lc);
+    const bool parabolic = rig.jib_profile != 1;
+    const double h = parabolic ? 0.5 * (zp + zc) : 0.68 * zp + 0.32 * zc;
+    const double ratio = eval_jib_camber_law(t.jib_camber_law, h - rig.boom_above_tack) / std::hypot(y, l - lc);
+    const double exit = parabolic ? std::atan(4.0 * ratio) : ratio * (1.94005 - 0.56339 * ratio);
+    EXPECT_GT(ratio, 0.0);
+    EXPECT_NEAR(chord_angle - sheet_angle, exit, 1e-9);
+  }
+}
+
 // The foot chord shortens as the foot camber grows: LP/(1 + X3 p(X3)).
 TEST(JibClewSolve, FootChordShortensWithFootCamber) {
   // p(0.1) = 0.00279547 + 0.374701 - 0.0458442 (NACA sections),

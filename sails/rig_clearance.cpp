@@ -25,7 +25,7 @@ constexpr FootQuartic kFootQuartics[] = {
 }  // namespace
 
 double foot_camber_quartic(int clew_station, int jib_profile, double t) {
-  if (clew_station == 31 || jib_profile == 2) return 4.0 - 4.0 * t;
+  if (clew_station == 31 || jib_profile != 1) return 4.0 - 4.0 * t;
   const FootQuartic& q = kFootQuartics[clew_station >= 26 && clew_station <= 30 ? clew_station - 26 : 5];
   return (((q.a * t - q.b) * t + q.c) * t - q.d) * t + q.e;
 }

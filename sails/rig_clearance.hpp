@@ -15,7 +15,7 @@
 // shroud's y there and yf = t (jib_clew_b + jib_camber_scale
 // jib_clew_normal_y P(t)) the foot with its camber.  t P(t) is the camber
 // line of the foot: the parabola 4t(1 - t) for a parabolic headsail
-// (jib_profile 2) or a clew at station 31, else a quartic of the clew
+// (every jib_profile but 1) or a clew at station 31, else a quartic of the clew
 // station (stations 26..30 and one for all others), each peaking at about 1,
 // further aft the lower the clew.  A shroud the foot does not reach (a short
 // jib whose clew lies forward of it, or a crossing ahead of the tack) never

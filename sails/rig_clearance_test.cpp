@@ -32,6 +32,7 @@ TEST(ShroudClearance, FootCamberLinesPeakAtOneMovingAftTowardsTheFoot) {
   }
   EXPECT_EQ(previous_peak_t, 0.5);
   EXPECT_EQ(foot_camber_quartic(20, 2, 0.25), 3.0);  // parabolic headsail: 4 t (1 - t) / t
+  EXPECT_EQ(foot_camber_quartic(20, 0, 0.25), 3.0);  // every profile code but 1 is parabolic
   EXPECT_EQ(foot_camber_quartic(31, 1, 0.25), 3.0);
 }
 
@@ -66,6 +67,7 @@ TEST(ShroudClearance, OverlappingGenoaAgainstShortJibAndFootShapes) {
       {"parabolic foot, clew at 31", 0.3, 4.6, 2.0 * ys_half - 0.18, 0.1, 31, 1, false},
       {"quartic foot, clew at 20", 0.3, 4.6, 2.0 * ys_half - 0.18, 0.1, 20, 1, true},
       {"parabolic headsail, clew at 20", 0.3, 4.6, 2.0 * ys_half - 0.18, 0.1, 20, 2, false},
+      {"parabolic headsail of code 3, clew at 20", 0.3, 4.6, 2.0 * ys_half - 0.18, 0.1, 20, 3, false},
   };
   for (const ShroudCase& c : cases) {
     ShroudLine shroud;

@@ -359,6 +359,72 @@ TEST(SailForcePass, HeelTurnsTheSideForceIntoTheVertical) {
   EXPECT_LT(h.aero_vertical_force, u.aero_vertical_force);
 }
 
+// Windage of the rig at a heel of 0.3 rad, one source at a time, the sails
+// carrying no load (no chord, no area): each force lies in the apparent wind
+// of the mast axis (true wind across the heeled mast cut by cos(heel)), acts
+// at its own height and turns into the horizontal and vertical by the heel.
+// Topsides: 0.2 of the frontal and 0.78 of the lateral windage, the latter
+// at half the deck-edge height; upper mast: its length times DMAST2 at the
+// mast top; lower mast: boom_above_tack times DMAST1 half way down to the
+// tack; rigging: 0.55 of its area times both dynamic pressures at the mast's
+// windage height.  Heeling arms are taken from the waterline (the boom at
+// HBOOM), pitching arms from the water at the rig base (here 0.3 m above
+// HBOOM, as with the boat sunk).
+TEST(SailForcePass, WindageOfTopsidesMastAndRiggingAtTheirHeights) {
+  const double phi = 0.3, cos_h = std::cos(phi), sin_h = std::sin(phi);
+  const double hboom = 2.0, base = 2.3, top = 11.0, low = -0.4, rig_h = 5.0;
+  // The mast axis sees the apparent wind alone: true wind 5 m/s at 40
+  // degrees, the boat moving at (3, 0.2) m/s.
+  const MastSectionWindage m = mast_section_windage(5.0 * std::cos(40.0 * kDeg) + 3.0,
+                                                    (5.0 * std::sin(40.0 * kDeg) - 0.2) * cos_h, 1.2, kDeg);
+  struct Row {
+    const char* what;
+    double dmast1, dmast2, rigging, front, side;
+    double fx, s, hull_side, heel_arm_of_s, pitch;  // x force, side force normal to the mast and its arm
+  };
+  const double upper = 1.2 * 0.12 * m.q, lower = 0.8 * 0.2 * m.q, rigging = 0.55 * 0.6 * 2.0 * m.q;
+  const Row rows[] = {
+      {"topsides", 0.0, 0.0, 0.0, 40.0, 60.0, 0.2 * 40.0, 0.0, 0.78 * 60.0, 0.0, 0.0},
+      {"upper mast", 0.0, 0.12, 0.0, 0.0, 0.0, upper * m.fx, upper * m.fy, 0.0, top + hboom,
+       -(top + base) * upper * m.fx},
+      {"lower mast", 0.2, 0.0, 0.0, 0.0, 0.0, lower * m.fx, lower * m.fy, 0.0, low + hboom,
+       -(low + base) * lower * m.fx},
+      {"rigging", 0.0, 0.0, 0.6, 0.0, 0.0, rigging * std::cos(m.theta), rigging * std::sin(m.theta), 0.0,
+       rig_h + hboom, -(rig_h + base) * rigging * std::cos(m.theta)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    HandMadeRig r;
+    SetupData& s = r.run->setup;
+    WorkingData& w = r.run->work;
+    s.rig.HBOOM = hboom;
+    s.rig.mast_top_z = top;
+    s.mast.DMAST1 = row.dmast1;
+    s.mast.DMAST2 = row.dmast2;
+    s.rig.rigging_windage_area = row.rigging;
+    w.wind.mast_windage_height = rig_h;
+    w.heeled_rig.rig_base_height = base;
+    w.boat.hull_windage_front = row.front;
+    w.boat.hull_windage_side = row.side;
+    w.attitude.Phi = phi;
+    w.attitude.cos_heel = cos_h;
+    w.attitude.sin_heel = sin_h;
+    for (int i = 1; i <= 31; ++i) {
+      w.strip_coefs.main_chord(i) = w.strip_coefs.jib_chord(i) = 0.0;
+      w.main_strips.main_strip_area(i) = w.jib_strips.jib_strip_area(i) = 0.0;
+    }
+    r.pass();
+    const SailForces& f = w.sail_forces;
+    const double tol = 1e-12 * (std::fabs(row.fx) + std::fabs(row.s) + row.hull_side);
+    EXPECT_NEAR(f.Fx_aero, row.fx, tol);
+    EXPECT_NEAR(f.aero_side_force_horizontal, row.hull_side * cos_h + row.s, tol);
+    EXPECT_NEAR(f.FS_aero, row.hull_side + cos_h * row.s, tol);
+    EXPECT_NEAR(f.aero_vertical_force, -sin_h * row.s, tol);
+    EXPECT_NEAR(f.aero_heeling_moment, 0.5 * cos_h * row.hull_side + row.heel_arm_of_s * row.s, 20.0 * tol);
+    EXPECT_NEAR(f.aero_pitching_moment, row.pitch, 20.0 * tol);
+  }
+}
+
 // Sails without area, a bare mast of no diameter, no rigging and no topside
 // windage: every force is exactly 0, and the heeling moment is stored as
 // 100 eps so that the heeling balance can divide by it.

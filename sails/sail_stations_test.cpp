@@ -218,6 +218,80 @@ TEST(SailStations, EndPlateFactor) {
   EXPECT_NEAR(end_plate_factor(std::nextafter(r0, 0.0)), end_plate_factor(r0), 1e-5);
 }
 
+// Sweep correction of one strip at anchor values.  Unswept (lambda = 0) the
+// load sits at mid-chord (n = 1/2, q = 1/4); at an aspect ratio equal to the
+// load constant P2 = 2^(1/4), which moves the load to n' = 1 - 2^(-5/4), sets
+// the trailing factor (2 - 2^(-1/4))/pi and the lift factor
+// 2 n'/(1 - pi n' cot(pi n')).  Swept, an aspect ratio of 1.69 cos(lambda)/pi
+// gives P = 2^(1/4), so lambda_e = lambda/2^(1/4); the blend K of a strip 3/4
+// of a chord over 2 pi from the foot and right at the head is
+// sqrt(0.75^2 + 1) - 1 + 0 - 0.75 = -1/2, and n = (1 - 2 lambda_e K/pi)/2.
+TEST(SailStations, SweepCorrectionAtAnchorValues) {
+  const double pi = 3.141592653589793;
+  StripSweepTerms terms;
+  const SweepFactors unswept = sweep_correction(0.0, 1.79, 1.0, 1.0, 1.79, pi, terms, 4);
+  const double n1 = 1.0 - std::pow(2.0, -1.25);
+  EXPECT_NEAR(unswept.trailing, (2.0 - std::pow(2.0, -0.25)) / pi, 1e-15);
+  EXPECT_NEAR(unswept.lift, 2.0 * n1 / (1.0 - pi * n1 / std::tan(pi * n1)), 1e-14);
+  EXPECT_EQ(terms.cos_lambda_e[4], 1.0);
+  EXPECT_EQ(terms.blend_k[4], 0.0);
+  EXPECT_EQ(terms.one_minus_n[4], 0.5);
+  EXPECT_EQ(terms.exponent_q[4], 0.25);
+  EXPECT_NEAR(terms.sin_pi_n[4], 1.0, 1e-15);
+
+  const double lambda = 0.3, lambda_e = lambda / std::pow(2.0, 0.25);
+  const SweepFactors swept = sweep_correction(lambda, 1.69 * std::cos(lambda) / pi, 0.75, 0.0, 2.2, pi, terms, 9);
+  const double n = 0.5 * (1.0 + lambda_e / pi);
+  EXPECT_NEAR(terms.cos_lambda_e[9], std::cos(lambda_e), 1e-15);
+  EXPECT_NEAR(terms.blend_k[9], -0.5, 1e-15);
+  EXPECT_NEAR(terms.one_minus_n[9], 1.0 - n, 1e-15);
+  EXPECT_NEAR(terms.exponent_q[9], 0.25 / (1.0 + 2.0 * lambda_e / pi), 1e-15);
+  EXPECT_NEAR(terms.sin_pi_n[9], std::sin(pi * n), 1e-15);
+  EXPECT_NEAR(terms.tan_pi_n[9], std::tan(pi * n), 1e-12);
+  EXPECT_GT(swept.trailing * pi, 1.0);
+}
+
+// The builders feed the sweep correction the Part's arguments: the blend K
+// runs from the foot (the boom, or the headsail's tack) to the head, so it
+// is positive at the foot strip and negative at the head strip; the load
+// constant, recovered from the trailing factor K/pi = (2 - 1/P2)/pi with
+// P2 = (1 + (k cos(lambda_e)/AR)^2)^q, is 1.79 for the mainsail, 2.2 for a
+// NACA-type headsail and 2.19219 - 7.67204 c for a parabolic one (c the
+// strip's camber ratio).
+TEST(SailStations, SweepCorrectionOfBothSailsBlendAndLoadConstant) {
+  const double pi = 3.141592653589793;
+  for (const char* profile : {"1", "2"}) {
+    SCOPED_TRACE(std::string("profile ") + profile);
+    auto r = make_sail_rig({{16, profile}});
+    ASSERT_TRUE(r->ok) << r->problem;
+    build(*r, 15.0 * kDeg);
+    struct Sail {
+      const StripSweepTerms& terms;
+      const StripArray& trailing;
+      double aspect_ratio;
+      bool jib;
+    };
+    const WorkingData& w = r->work;
+    for (const Sail& s : {Sail{w.main_strips.main_sweep_terms, w.strip_coefs.main_trailing_factor,
+                               w.main_strips.main_aspect_ratio, false},
+                          Sail{w.jib_strips.jib_sweep_terms, w.strip_coefs.jib_trailing_factor,
+                               w.rig.jib_aspect_ratio, true}}) {
+      EXPECT_GT(s.terms.blend_k[31], 0.0) << s.jib;
+      EXPECT_LT(s.terms.blend_k[1], 0.0) << s.jib;
+      for (int i : {2, 16, 30}) {
+        const double p2 = 1.0 / (2.0 - pi * s.trailing[i]);
+        const double load = s.aspect_ratio * std::sqrt(std::pow(p2, 1.0 / s.terms.exponent_q[i]) - 1.0) /
+                            s.terms.cos_lambda_e[i];
+        const double expected = !s.jib ? 1.79
+                                : r->setup.rig.jib_profile == 1
+                                    ? 2.2
+                                    : 2.19219 - 7.67204 * w.strip_camber.jib_strip_camber[i];
+        EXPECT_NEAR(load, expected, 1e-6) << s.jib << " strip " << i;
+      }
+    }
+  }
+}
+
 // Foot end plates: the foot vortex factor sqrt(2k - 1) and gap term 2 - 2k of
 // both sails, with k from the gap over span plus gap.  A headsail foot
 // reaching outboard with the lee deck edge under water is sealed (gap 0):
