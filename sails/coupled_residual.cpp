@@ -1,6 +1,7 @@
 #include "sails/coupled_residual.hpp"
 
 #include <cmath>
+#include <cstring>
 
 #include "sails/induced_velocities.hpp"
 #include "sails/influence_matrices.hpp"
@@ -50,7 +51,56 @@ BalanceTerms gather_balance_terms(const SetupData& setup, const WorkingData& wor
   return t;
 }
 
+// The five sailing-state values of the working data, as set from x.
+void sailing_state_of(const WorkingData& w, double* v) {
+  v[0] = w.attitude.Phi;
+  v[1] = w.attitude.Delta;
+  v[2] = w.boat.V_boat;
+  v[3] = w.boat.Z_trim;
+  v[4] = w.boat.P_trim;
+}
+
+bool same_state(const double* a, const double* b) { return std::memcmp(a, b, 5 * sizeof(double)) == 0; }
+
+// The hydrodynamic forces at the working state, reused when the last
+// evaluation was at the same state.
+bool hydro_forces_at_state(const SetupData& setup, WorkingData& work, HydroForceAssembly& hydro, ForceReuse& reuse) {
+  double state[5];
+  sailing_state_of(work, state);
+  if (reuse.hydro_valid && same_state(state, reuse.hydro_state)) {
+    work.attitude = reuse.attitude;
+    work.pitch.pitch_moment = reuse.pitch_moment;
+    return reuse.hydro_ok;
+  }
+  reuse.hydro_ok = hydro.evaluate(setup, work);
+  reuse.hydro_valid = true;
+  std::memcpy(reuse.hydro_state, state, sizeof state);
+  reuse.attitude = work.attitude;
+  reuse.pitch_moment = work.pitch.pitch_moment;
+  return reuse.hydro_ok;
+}
+
+// The sail forces at the working state, the sails built again only when the
+// state differs from that of the last build.
+bool sail_forces_at_state(const SetupData& setup, WorkingData& work, FlowControl& control, ForceReuse& reuse) {
+  double state[5];
+  sailing_state_of(work, state);
+  if (reuse.sails_valid && same_state(state, reuse.sails_state)) {
+    control.strip_count = work.rig.jib_clew_station;
+    compute_sail_strip_forces(setup, work);
+    return true;
+  }
+  reuse.sails_valid = compute_sail_forces(setup, work, control) == SailForceStatus::ok;
+  std::memcpy(reuse.sails_state, state, sizeof state);
+  return reuse.sails_valid;
+}
+
 }  // namespace
+
+bool evaluate_forces(const SetupData& setup, WorkingData& work, FlowControl& control, HydroForceAssembly& hydro,
+                     ForceReuse& reuse) {
+  return hydro_forces_at_state(setup, work, hydro, reuse) && sail_forces_at_state(setup, work, control, reuse);
+}
 
 void set_sailing_state(const double* v, WorkingData& work) {
   work.attitude.Phi = kHeelScale * v[0];
@@ -69,10 +119,10 @@ void form_balance_residuals(const BalanceTerms& t, double eps, double* r) {
 }
 
 void compute_coupled_residual(const SetupData& setup, WorkingData& work, FlowControl& control,
-                              HydroForceAssembly& hydro, const double* x, double* r) {
+                              HydroForceAssembly& hydro, ForceReuse& reuse, const double* x, double* r) {
   set_working_distributions(x, work.induced_velocity);
   set_sailing_state(x + kHeelVariable - 1, work);
-  if (!hydro.evaluate(setup, work) || compute_sail_forces(setup, work, control) != SailForceStatus::ok) {
+  if (!evaluate_forces(setup, work, control, hydro, reuse)) {
     for (int i = 0; i < kFlowVariables; ++i) r[i] = kFailedResidual;
     return;
   }

@@ -22,8 +22,8 @@
 //  6. r(i), r(31+i), r(62+i), r(93+i): Wi-main, Wi-jib, Ui-main, Ui-jib of
 //     strip i assumed minus recomputed from the force pass's circulations
 //     and trailing legs.
-// The residual keeps nothing between calls; the blocks hold what the last
-// call wrote.  It allocates nothing.
+// The residual keeps nothing between calls but what ForceReuse holds (see
+// there); the blocks hold what the last call wrote.  It allocates nothing.
 //
 // rebuild_sail_geometry(setup, work, best, control): both sails (trailing
 // legs at 0.33 of the chord) and the influence matrices at the sailing state
@@ -32,6 +32,7 @@
 // when the headsail cannot be built there.
 #pragma once
 
+#include "state/boat_attitude.hpp"
 #include "state/flow_state.hpp"
 
 namespace brevanto {
@@ -70,9 +71,40 @@ struct BalanceTerms {
 // r[0..4] = residuals 125..129.
 void form_balance_residuals(const BalanceTerms& t, double eps, double* r);
 
+// What the last force evaluation of the running trim evaluation left, so
+// that a residual at the same sailing state (every Jacobian column of an
+// induced velocity) reuses it instead of repeating it: the hydrodynamic
+// model's outcome with what the residual and the sails overwrite of its
+// results (the trigonometric terms of heel and leeway, the hydrodynamic
+// pitching moment), and the sail build (stations and influence matrices).
+// Within one trim evaluation both are functions of the sailing state alone,
+// so the residuals are bit for bit those of a fresh evaluation.  Cleared at
+// the start of every trim evaluation; the sail part also by every other sail
+// build.
+struct ForceReuse {
+  bool hydro_valid = false;
+  double hydro_state[5] = {};
+  bool hydro_ok = false;
+  BoatAttitude attitude{};
+  double pitch_moment = 0.0;
+  bool sails_valid = false;
+  double sails_state[5] = {};
+
+  void clear() {
+    hydro_valid = false;
+    sails_valid = false;
+  }
+};
+
+// The hydrodynamic forces and then the sail forces at the sailing state of
+// the working data, each reused when its last evaluation was at the same
+// state; false when either fails there (the sail forces are then not run).
+[[nodiscard]] bool evaluate_forces(const SetupData& setup, WorkingData& work, FlowControl& control,
+                                   HydroForceAssembly& hydro, ForceReuse& reuse);
+
 // x, r: 129 values each (x[0] is variable 1).
 void compute_coupled_residual(const SetupData& setup, WorkingData& work, FlowControl& control,
-                              HydroForceAssembly& hydro, const double* x, double* r);
+                              HydroForceAssembly& hydro, ForceReuse& reuse, const double* x, double* r);
 
 [[nodiscard]] bool rebuild_sail_geometry(const SetupData& setup, WorkingData& work, const BestFlowState& best,
                                          FlowControl& control);

@@ -39,6 +39,7 @@ class SailFlowModel final : public CoupledFlowModel {
     a.tan_heel = a.sin_heel / a.cos_heel;
     a.sin_leeway = std::sin(a.Delta);
     a.cos_leeway = std::cos(a.Delta);
+    c_.workspace.reuse.sails_valid = false;
     const SailSetup s = sail_setup_of(c_.setup);
     SailGeometry g = sail_geometry_of(c_.work);
     build_main_stations(kStripSolveChordFraction, s, a, g);
@@ -48,6 +49,7 @@ class SailFlowModel final : public CoupledFlowModel {
   }
 
   bool rebuild_sail_geometry() override {
+    c_.workspace.reuse.sails_valid = false;
     return brevanto::rebuild_sail_geometry(c_.setup, c_.work, c_.best, c_.control);
   }
 
@@ -65,7 +67,7 @@ class SailFlowModel final : public CoupledFlowModel {
     const BoatState& b = c_.work.boat;
     const SailingStateBox box{b.heel_bound, b.speed_bound, b.sinkage_bound};
     auto residual = [this](const double* v, double* r) {
-      compute_coupled_residual(c_.setup, c_.work, c_.control, c_.hydro, v, r);
+      compute_coupled_residual(c_.setup, c_.work, c_.control, c_.hydro, c_.workspace.reuse, v, r);
     };
     return solve_coupled_system(x.data(), step, box, residual, c_.workspace.coupled);
   }
@@ -160,6 +162,7 @@ TrimResult evaluate_trim(const TrimEvaluationContext& c) {
   WorkingData& w = c.work;
   const PhysicalConstants& pc = s.constants;
 
+  c.workspace.reuse.clear();
   SailGeometry g = sail_geometry_of(w);
   if (!clew_solved(solve_jib_clew_position(sail_setup_of(s), c.trims, g))) return TrimResult{};
 
@@ -179,7 +182,7 @@ TrimResult evaluate_trim(const TrimEvaluationContext& c) {
   }
 
   take_solution(w);
-  if (!c.hydro.evaluate(s, w) || compute_sail_forces(s, w, c.control) != SailForceStatus::ok) {
+  if (!evaluate_forces(s, w, c.control, c.hydro, c.workspace.reuse)) {
     write_trim_row(c.units, TrimRow::no_solution, c.trims, 0.0, 0.0, 0.0, ispike);
     return failed(kTrimFailed, ispike);
   }

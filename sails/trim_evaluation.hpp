@@ -48,9 +48,12 @@ struct WorkingData;
 
 // Working storage of the coupled and sails-alone solves (about 0.5 MB):
 // made once per run, reused by every evaluation.
+// It also holds the reuse of force evaluations at one sailing state, which
+// every evaluation clears first.
 struct TrimSolveWorkspace {
   BroydenWorkspace<kCoupledUnknowns> coupled;
   BroydenWorkspace<kStripFlowUnknowns> strip;
+  ForceReuse reuse;
 };
 
 inline constexpr int kTrimCompleted = 0;

@@ -131,7 +131,8 @@ TEST(TrimEvaluation, ExampleOnTextbookHullSolvesAndBecomesTheBest) {
 
     // Every residual vanishes at the solution.
     double res[kFlowVariables];
-    compute_coupled_residual(s.setup, s.work, s.progress.flow_control, eval.hydro, s.work.flow.x.data(), res);
+    ForceReuse fresh;
+    compute_coupled_residual(s.setup, s.work, s.progress.flow_control, eval.hydro, fresh, s.work.flow.x.data(), res);
     for (int i = 0; i < kFlowVariables; ++i) EXPECT_LT(std::fabs(res[i]), 1e-6) << "residual " << i + 1;
 
     // A second evaluation at the same trims starts from this best state;
@@ -140,6 +141,43 @@ TEST(TrimEvaluation, ExampleOnTextbookHullSolvesAndBecomesTheBest) {
     EXPECT_EQ(again.iflag, kTrimCompleted);
     EXPECT_NEAR(again.f, r.f, 1e-6);
     EXPECT_EQ(s.progress.best_flow.best_objective, std::fmin(r.f, again.f));
+  });
+  EXPECT_TRUE(ran);
+}
+
+// Residuals that reuse the force evaluation at an unchanged sailing state
+// are bit for bit those of fresh evaluations, in any order of states; the
+// hull model runs only when the state changes.
+TEST(TrimEvaluation, ReusedForcesGiveTheResidualsOfFreshEvaluations) {
+  const bool ran = testing::at_example_first_evaluation([](RunState& s) {
+    Evaluator eval(s);
+    ASSERT_EQ(eval().iflag, kTrimCompleted);
+    const FlowVector solution = s.work.flow.x;
+    FlowVector other = solution;
+    other[kHeelVariable] *= 1.01;
+    other[kSpeedVariable] *= 0.98;
+    // A sequence as the solver makes it: columns of induced velocities at
+    // one state, a new state, back again, a failing column in between.
+    struct Step {
+      const FlowVector* base;
+      int column;  // 0: none; else the variable stepped by 1e-6
+    };
+    const Step steps[] = {{&solution, 0}, {&solution, 7},   {&solution, 100}, {&other, 0},
+                          {&other, 40},   {&solution, 62},  {&solution, 0},   {&other, 129}};
+    ForceReuse reuse;
+    int hull_calls = 0;
+    for (const Step& st : steps) {
+      FlowVector x = *st.base;
+      if (st.column != 0) x[st.column] += 1e-6;
+      double shared[kFlowVariables], fresh[kFlowVariables];
+      const int before = eval.hydro.calls;
+      compute_coupled_residual(s.setup, s.work, s.progress.flow_control, eval.hydro, reuse, x.data(), shared);
+      hull_calls += eval.hydro.calls - before;
+      ForceReuse none;
+      compute_coupled_residual(s.setup, s.work, s.progress.flow_control, eval.hydro, none, x.data(), fresh);
+      for (int i = 0; i < kFlowVariables; ++i) EXPECT_EQ(shared[i], fresh[i]) << "column " << st.column << " residual " << i + 1;
+    }
+    EXPECT_EQ(hull_calls, 4);  // at each change of state: solution, other, solution, other with its trim stepped
   });
   EXPECT_TRUE(ran);
 }
