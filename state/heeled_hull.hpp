@@ -7,8 +7,8 @@
 // Attitude part, written by compute_heeled_hydrostatics for the heel, sinkage
 // and trim evaluated last (transom_immersion by compute_transom_immersion,
 // wave_volume by the heeled layers, bow_radius_slope by the equivalent-body
-// flow, q_water by the force assembly, the hull forces by the keel and rudder
-// force models).
+// flow, q_water, total_volume and total_lcb by the force assembly, the hull
+// forces by the keel and rudder force models).
 // Frame of the processed hull: x forward from the largest upright section,
 // y half-breadth positive to lee, z depth positive down.  Lengths in m, areas
 // in m^2, volumes in m^3.

@@ -161,7 +161,6 @@ struct Progress {
   TrimVector trims;
   MainStatics statics;
   BestFlowState best_flow;
-  BulirschStoerState boundary_layer_steps;  // step-size memory of the boundary-layer integrator
   FlowControl flow_control;
   OptimiserState optimiser;
 };

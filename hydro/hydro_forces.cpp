@@ -1,0 +1,283 @@
+#include "hydro/hydro_forces.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "hull/heeled_hydrostatics.hpp"
+#include "hull/transom_rudder_immersion.hpp"
+#include "hydro/body_potential_flow.hpp"
+#include "hydro/boundary_layer_march.hpp"
+#include "hydro/heeled_layers.hpp"
+#include "hydro/hull_regressions.hpp"
+#include "hydro/keel_forces.hpp"
+#include "hydro/rudder_forces.hpp"
+#include "numerics/rational_spline.hpp"
+
+namespace brevanto {
+
+namespace {
+
+// A speed below this has no wave decay and no turbulence level: the boat is
+// at rest (the heeled layers' own threshold).
+constexpr double kSpeedAtRest = 1e-100;
+constexpr int kAtRestStatus = static_cast<int>(LayersStatus::speed_too_small);
+
+// What the phases of one evaluation hand on to each other.  Made fresh for
+// every call, so no value of an earlier evaluation can reach this one.
+struct HydroScratch {
+  double dx = 0.0;               // step of the hull measurements, m
+  double cp_squared = 0.0;       // squared-pressure integral of the body flow
+  double pitch_regression = 0.0; // dynamic pitch angle a of the regression, rad
+  double u_keel = 0.0;           // surface speed ratio at the keel station
+  double delta_keel = 0.0;       // displacement thickness at the keel station, m
+  double delta_rudder = 0.0;     // displacement thickness at the rudder, m
+  double h_cp = 0.0;             // centreline rudder: centre of pressure below the waterline, m
+  BulirschStoerState steps;      // step memory of the boundary-layer integrator
+};
+
+struct Evaluation {
+  const SetupData& s;
+  WorkingData& w;
+  textio::Units& units;
+  HydroScratch scratch{};
+};
+
+HydroForceStatus failed(HydroPhase phase, int code) { return HydroForceStatus{phase, code}; }
+
+// Heel and leeway trigonometry; the free-stream turbulence level.
+HydroForceStatus set_attitude_terms(Evaluation& e) {
+  BoatAttitude& att = e.w.attitude;
+  att.sin_heel = std::sin(att.Phi);
+  att.cos_heel = std::cos(att.Phi);
+  att.tan_heel = att.sin_heel / att.cos_heel;
+  att.sin_leeway = std::sin(att.Delta);
+  att.cos_leeway = std::cos(att.Delta);
+  const double v = e.w.boat.V_boat;
+  if (!(v >= kSpeedAtRest)) return failed(HydroPhase::at_rest, kAtRestStatus);
+  const PhysicalConstants& pc = e.s.constants;
+  e.w.wind.turbulence = turbulence_level(v, pc.nu_water, e.s.waves.turbulence_const, pc.pi);
+  return {};
+}
+
+// The canoe body cut by the heeled water surface; Froude number and dynamic
+// pressure on its waterline length.
+HydroForceStatus measure_immersed_hull(Evaluation& e) {
+  const SetupData& s = e.s;
+  WorkingData& w = e.w;
+  e.scratch.dx = hydro_step_length(s.upright_hull.lwl);
+  const HeeledStatus st =
+      compute_heeled_hydrostatics(s.hull_sections, s.upright_hull, s.keel, w.attitude, w.boat, s.constants,
+                                  e.scratch.dx, w.heeled_hull, w.keel, w.keel_hull, w.hull_layers.hull_depth);
+  if (st != HeeledStatus::ok) return failed(HydroPhase::heeled_hydrostatics, static_cast<int>(st));
+  const double v = w.boat.V_boat;
+  w.boat.froude_number = v / std::sqrt(s.constants.gravity * w.heeled_hull.lwl_heeled);
+  w.heeled_hull.q_water = s.constants.rho_water * 0.5 * v * v;
+  return {};
+}
+
+// Potential flow about the equivalent body of revolution; the hull's form
+// factor from the body's largest radius and the run.
+HydroForceStatus solve_body_flow(Evaluation& e) {
+  const SetupData& s = e.s;
+  WorkingData& w = e.w;
+  // The body flow sets the stations' arc length along the wetted length
+  // only, and its splines fill as many columns as the body has points: the
+  // rest would keep an earlier evaluation's values.
+  w.heeled_hull.meridian_length.fill(0.0);
+  w.boundary_layer = BoundaryLayerState{};
+  const BodyFlowStatus st = compute_body_potential_flow(
+      w.heeled_hull.re_per_m, e.scratch.dx, s.hull_sections, s.upright_hull, w.attitude, w.boat, s.constants,
+      w.heeled_hull, w.hull_wave_profile, w.boundary_layer, w.pitch, e.scratch.cp_squared);
+  if (st != BodyFlowStatus::ok) return failed(HydroPhase::body_flow, static_cast<int>(st));
+  const double r = w.heeled_hull.max_section_radius / w.heeled_hull.run_length;
+  w.boat.hull_form_factor = 1.0 + 7.0 * r * r * r;
+  return {};
+}
+
+HydroForceStatus march_hull_boundary_layer(Evaluation& e) {
+  const SetupData& s = e.s;
+  WorkingData& w = e.w;
+  const MarchStatus st =
+      march_boundary_layer(e.scratch.dx, s.hull_sections, s.upright_hull, w.hull_wave_profile, s.boundary_layer,
+                           s.constants, w.wind, w.boat, w.heeled_hull, w.boundary_layer, e.scratch.steps);
+  if (st != MarchStatus::ok) return failed(HydroPhase::boundary_layer, static_cast<int>(st));
+  return {};
+}
+
+HydroForceStatus measure_heeled_layers(Evaluation& e) {
+  const SetupData& s = e.s;
+  WorkingData& w = e.w;
+  const LayersStatus st = compute_heeled_layers(s.hull_sections, s.upright_hull, s.keel, s.bulb, s.keel_strip_grid,
+                                                s.constants, w.attitude, w.boat, w.heeled_hull, w.keel,
+                                                w.hull_layers);
+  if (st != LayersStatus::ok) return failed(HydroPhase::heeled_layers, static_cast<int>(st));
+  return {};
+}
+
+// Transom immersion, then the dynamic pitch angle of the regression.
+void find_transom_and_pitch(Evaluation& e) {
+  const SetupData& s = e.s;
+  WorkingData& w = e.w;
+  compute_transom_immersion(s.hull_sections, s.upright_hull, w.attitude, w.boat, w.heeled_hull);
+  // At Froude numbers up to 0.1 the regression does not run: its terms are
+  // then zero rather than those of an earlier evaluation.
+  w.pitch_regressors = PitchRegressors{};
+  e.scratch.pitch_regression = dynamic_pitch_in_force_evaluation(w.heeled_hull, w.hull_layers, w.pitch, w.keel,
+                                                                 w.attitude, w.boat, w.pitch_regressors);
+  w.hydro_forces.pitch_angle = e.scratch.pitch_regression - w.boat.P_trim;
+}
+
+// Surface speed and boundary-layer displacement thickness where the keel and
+// the rudder meet the hull.
+void sample_local_flow(Evaluation& e) {
+  const SetupData& s = e.s;
+  const HeeledHull& hh = e.w.heeled_hull;
+  const BoundaryLayerState& bl = e.w.boundary_layer;
+  const int k = s.keel.keel_station;
+  int interval = 20;
+  e.scratch.u_keel = eval_rational_spline(41, bl.bl_x_table.data(), bl.speed_coef.data(), bl.speed_tension.data(),
+                                          hh.meridian_length[k], interval);
+  e.scratch.delta_keel = hh.bl_theta[k] * hh.bl_shape_factor[k];
+  const int r = s.rudder.rudder_station_le;
+  e.scratch.delta_rudder = std::min(hh.bl_theta[r] * hh.bl_shape_factor[r], 0.5 * s.rudder.rudder_tip_depth);
+}
+
+// Immersed rudder blades; the volume and its centre of hull, keel, bulb and
+// rudders.
+void immerse_rudders(Evaluation& e) {
+  const SetupData& s = e.s;
+  WorkingData& w = e.w;
+  RudderState& rs = w.rudder;
+  if (s.rudder.NRUDER == 1) {
+    compute_single_rudder_immersion(s.hull_sections, s.upright_hull, s.keel, s.foil_strips, s.rudder, w.attitude,
+                                    w.boat, w.keel, w.foil_strips, rs, e.scratch.h_cp, e.scratch.delta_rudder);
+  } else {
+    compute_twin_rudder_immersion(s.keel, s.foil_strips, s.rudder, w.attitude, w.boat, w.keel, w.foil_strips, rs,
+                                  w.twin_rudder, e.scratch.delta_rudder);
+    rs.rudder_volume = w.twin_rudder.twin_volume(1) + w.twin_rudder.twin_volume(2);
+  }
+  HeeledHull& hh = w.heeled_hull;
+  const double fin = s.keel.keel_volume + s.bulb.bulb_volume;
+  hh.total_volume = hh.volume_heeled + s.keel.keel_volume + rs.rudder_volume + s.bulb.bulb_volume;
+  hh.total_lcb = (hh.lcb_heeled * hh.volume_heeled + fin * s.keel.keel_x_cg + rs.rudder_volume * s.rudder.rudder_x_cg) /
+                 hh.total_volume;
+}
+
+// Keel and bulb, then the rudder or the two blades (lee first).
+HydroForceStatus compute_appendage_forces(Evaluation& e) {
+  const SetupData& s = e.s;
+  WorkingData& w = e.w;
+  // An unloaded keel solves no spanwise load: its strip factors and the keel
+  // point's depth of that solve are then zero rather than those of an
+  // earlier evaluation.
+  w.keel_strip_factors = KeelStripFactors{};
+  w.keel_hull.keel_hull_geom(7) = 0.0;
+  const KeelForceBlocks keel{s.constants, s.keel_strip_grid, s.upright_hull, s.keel,  s.bulb,
+                             s.foil_strips, w.attitude,      w.boat,         w.hydro_forces,
+                             w.heeled_hull, w.keel,          w.bulb,         w.foil_strips,
+                             w.keel_hull,   w.keel_strip_factors, w.keel_downwash, w.pitch};
+  const KeelForceStatus st =
+      compute_keel_forces(e.scratch.u_keel, e.scratch.delta_keel, e.scratch.pitch_regression, keel, e.units);
+  if (st != KeelForceStatus::ok) return failed(HydroPhase::keel, static_cast<int>(st));
+
+  const RudderForceBlocks rudder{s.constants, s.upright_hull, s.keel,        s.rudder,        s.foil_strips,
+                                 w.attitude,  w.boat,         w.hydro_forces, w.hull_layers,  w.keel,
+                                 w.keel_downwash, w.foil_strips, w.pitch,    w.heeled_hull,   w.rudder};
+  if (s.rudder.NRUDER == 1) {
+    compute_single_rudder_forces(e.scratch.h_cp, e.scratch.delta_rudder, rudder);
+    return {};
+  }
+  TwinBladeForces lee;
+  TwinBladeForces windward;
+  compute_twin_rudder_forces(w.twin_rudder, 1, rudder, lee);
+  compute_twin_rudder_forces(w.twin_rudder, 2, rudder, windward);
+  RudderState& rs = w.rudder;
+  rs.rudder_pitch_moment = lee.pitch + windward.pitch;
+  rs.rudder_heel_moment = lee.heel + windward.heel;
+  rs.rudder_side_force = lee.side + windward.side;
+  rs.rudder_vertical_force = lee.vert + windward.vert;
+  rs.rudder_drag = lee.drag + windward.drag;
+  return {};
+}
+
+// Residuary resistance of the canoe body and added resistance in waves.
+void compute_hull_resistance(Evaluation& e) {
+  const SetupData& s = e.s;
+  WorkingData& w = e.w;
+  const HeeledHull& hh = w.heeled_hull;
+  const double fn = w.boat.froude_number;
+  w.pitch.body_wave_ratio = fn * fn * e.scratch.cp_squared * 10.0 / (hh.wave_volume / hh.lwl_heeled);
+  double rr = compute_residuary_resistance(hh, w.hull_layers, w.pitch, w.keel, w.boat, e.scratch.pitch_regression,
+                                           w.resistance_regressors);
+  rr = std::max(rr, 0.0);
+  if (fn < 0.1) {
+    const double f = fn / 0.1;
+    rr *= f * f * f;
+  }
+  w.hydro_forces.residuary_resistance = rr;
+  w.waves.added_resistance = s.waves.CLIMAT == 0 ? 0.0 : added_resistance_at(s.waves.raw_by_fn, fn);
+}
+
+// The five totals the equilibrium balances.
+void add_totals(Evaluation& e) {
+  const SetupData& s = e.s;
+  WorkingData& w = e.w;
+  const BoatAttitude& att = w.attitude;
+  const HeeledHull& hh = w.heeled_hull;
+  const KeelState& keel = w.keel;
+  const BulbState& bulb = w.bulb;
+  const RudderState& rudder = w.rudder;
+  HydroForces& f = w.hydro_forces;
+  const double rr = f.residuary_resistance;
+
+  f.hydro_vertical = keel.keel_side_force * att.sin_heel + rudder.rudder_vertical_force - bulb.tip_crossflow_vertical;
+  f.hydro_resistance = rr + keel.keel_drag + rudder.rudder_drag + bulb.bulb_drag + hh.hull_drag +
+                       hh.PIPA * hh.q_water + w.waves.added_resistance;
+  w.pitch.pitch_moment = (rr * att.cos_leeway + hh.hull_drag) * s.upright_hull.drag_lever + keel.keel_pitch_moment +
+                         rudder.rudder_pitch_moment + bulb.bulb_pitch_moment -
+                         (hh.lcf_heeled - w.pitch.lcg) * w.pitch.hull_lift;
+  f.hydro_side_force =
+      keel.keel_side_force * att.cos_heel + hh.hull_side_force + rudder.rudder_side_force +
+      bulb.tip_crossflow_force * att.sin_heel;
+  const double h_r = rudder_volume_depth(s.rudder, rudder, w.twin_rudder);
+  const double appendage_moment =
+      (s.keel.keel_volume + s.bulb.bulb_volume) * s.keel.keel_z_centroid + h_r * rudder.rudder_volume;
+  f.righting_moment = (hh.rm_volume - appendage_moment * att.sin_heel) * s.constants.rho_water * s.constants.gravity +
+                      s.upright_hull.cg_lever * att.sin_heel * s.loading.weight_no_crew +
+                      att.cos_heel * s.loading.crew_moment;
+}
+
+}  // namespace
+
+double turbulence_level(double v, double nu, double turbulence_const, double pi) {
+  const double k1 = 48.0 * pi * v / (1e6 * nu);
+  const double k2 = 3.6 * pi * v / (1e6 * nu);
+  const double d = std::pow(k1, -2.0 / 3.0) - std::pow(k2, -2.0 / 3.0);
+  return 100.0 * std::sqrt(turbulence_const * std::fabs(d)) / std::max(v, 1.0);
+}
+
+double added_resistance_at(const RangeArray<double, 1, 6>& by_fn, double fn) {
+  const double x = 20.0 * fn - 3.0;
+  const int i = static_cast<int>(std::clamp(std::trunc(x), 1.0, 5.0));
+  return std::max(0.0, by_fn[i] + (x - i) * (by_fn[i + 1] - by_fn[i]));
+}
+
+HydroForceStatus compute_hydro_forces(const SetupData& setup, WorkingData& work, textio::Units& units) {
+  Evaluation e{setup, work, units};
+  HydroForceStatus st = set_attitude_terms(e);
+  if (st.ok()) st = measure_immersed_hull(e);
+  if (st.ok()) st = solve_body_flow(e);
+  if (st.ok()) st = march_hull_boundary_layer(e);
+  if (st.ok()) st = measure_heeled_layers(e);
+  if (!st.ok()) return st;
+  find_transom_and_pitch(e);
+  sample_local_flow(e);
+  immerse_rudders(e);
+  st = compute_appendage_forces(e);
+  if (!st.ok()) return st;
+  compute_hull_resistance(e);
+  add_totals(e);
+  return st;
+}
+
+}  // namespace brevanto
