@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "run/trim_objective.hpp"
 #include "textio/fixed_text.hpp"
 #include "textio/free_form.hpp"
 #include "textio/plain_name.hpp"
@@ -36,6 +37,7 @@ void run_main_program(RunState& state, textio::Units& units) {
   state.setup.constants.gravity = 9.8055;
   write_banner(units);
   RunContext ctx{state, units, {}};
+  ctx.trim_objective = make_trim_objective(units);
   textio::read_list(units, kConsoleInput, ctx.case_id);
   // The identifier becomes part of every file name of the case.
   textio::require_plain_name(units, ctx.case_id.view(), "case identifier");

@@ -16,8 +16,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
+#include "sails/coupled_residual.hpp"
 #include "state/run_state.hpp"
+#include "textio/units.hpp"
 
 namespace brevanto {
 
@@ -31,5 +34,13 @@ inline constexpr int kTrimEvaluationFailed = 1;
 inline constexpr int kRigClearanceViolated = 10;
 
 using TrimObjective = std::function<TrimEvaluation(RunState&)>;
+
+// The program's trim objective: the sail model's trim evaluation over the
+// run's blocks, with the hydrodynamic force assembly, its console rows on
+// `units` and its solvers' workspaces made here, once (about 0.5 MB).  A
+// failed clew solve leaves the run's spike count as it was.
+TrimObjective make_trim_objective(textio::Units& units);
+// The same over another hydrodynamic force model.
+TrimObjective make_trim_objective(textio::Units& units, std::shared_ptr<HydroForceAssembly> hydro);
 
 }  // namespace brevanto

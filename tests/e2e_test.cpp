@@ -66,8 +66,23 @@ bool close_numbers(const std::string& a, const std::string& b, double tolerance)
   return std::fabs(x - y) <= tolerance * scale;
 }
 
+// Lines that begin with one of these texts hold a measured time: their
+// numbers may take any value (the layout is compared as for every line).
+bool is_timed(const std::string& line, const std::vector<std::string>& timed) {
+  for (const std::string& prefix : timed) {
+    if (!prefix.empty() && line.compare(0, prefix.size(), prefix) == 0) return true;
+  }
+  return false;
+}
+
+bool any_numbers(const std::string& a, const std::string& b) {
+  double x = 0, y = 0;
+  return brevanto::textio::parse_real(a, x) && brevanto::textio::parse_real(b, y);
+}
+
 // Empty when the texts agree; otherwise where and how they differ.
-std::string compare_texts(const std::string& expected, const std::string& actual, double tolerance) {
+std::string compare_texts(const std::string& expected, const std::string& actual, double tolerance,
+                          const std::vector<std::string>& timed = {}) {
   if (expected == actual) return {};
   const auto e = split_lines(expected), a = split_lines(actual);
   for (std::size_t i = 0; i < std::max(e.size(), a.size()); ++i) {
@@ -77,12 +92,16 @@ std::string compare_texts(const std::string& expected, const std::string& actual
     // Same length, the same words in the same columns; a number may differ
     // within the tolerance and then keeps its first or its last column.
     const auto ew = words(el), aw = words(al);
+    const bool time_line = is_timed(el, timed);
     bool same = i < e.size() && i < a.size() && el.size() == al.size() && ew.size() == aw.size();
     for (std::size_t k = 0; same && k < ew.size(); ++k) {
       const Word& x = ew[k];
       const Word& y = aw[k];
       same = x.begin == y.begin && x.text == y.text;
-      if (!same) same = (x.begin == y.begin || x.end == y.end) && close_numbers(x.text, y.text, tolerance);
+      if (!same) {
+        same = (x.begin == y.begin || x.end == y.end) &&
+               (time_line ? any_numbers(x.text, y.text) : close_numbers(x.text, y.text, tolerance));
+      }
     }
     if (!same) return "line " + std::to_string(i + 1) + "\n  expected: [" + el + "]\n  actual:   [" + al + "]";
   }
@@ -118,9 +137,11 @@ TEST_P(EndToEnd, RunMatchesTheExpectedOutputs) {
   const int expected_status = fs::exists(dir / "exit_status") ? std::stoi(read_file(dir / "exit_status")) : 0;
   EXPECT_EQ(status, expected_status) << "exit status";
 
+  const std::vector<std::string> timed = fs::exists(dir / "timed") ? split_lines(read_file(dir / "timed"))
+                                                                    : std::vector<std::string>{};
   const std::string console = read_file(work.path() / ".console");
   if (fs::exists(dir / "console")) {
-    const std::string diff = compare_texts(read_file(dir / "console"), console, tolerance);
+    const std::string diff = compare_texts(read_file(dir / "console"), console, tolerance, timed);
     EXPECT_TRUE(diff.empty()) << "console transcript, " << diff << "\nwhole transcript:\n" << console;
   }
   const std::string errors = read_file(work.path() / ".console_errors");
