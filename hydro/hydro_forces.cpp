@@ -46,12 +46,7 @@ HydroForceStatus failed(HydroPhase phase, int code) { return HydroForceStatus{ph
 
 // Heel and leeway trigonometry; the free-stream turbulence level.
 HydroForceStatus set_attitude_terms(Evaluation& e) {
-  BoatAttitude& att = e.w.attitude;
-  att.sin_heel = std::sin(att.Phi);
-  att.cos_heel = std::cos(att.Phi);
-  att.tan_heel = att.sin_heel / att.cos_heel;
-  att.sin_leeway = std::sin(att.Delta);
-  att.cos_leeway = std::cos(att.Delta);
+  set_attitude_trigonometry(e.w.attitude);
   const double v = e.w.boat.V_boat;
   if (!(v >= kSpeedAtRest)) return failed(HydroPhase::at_rest, kAtRestStatus);
   const PhysicalConstants& pc = e.s.constants;

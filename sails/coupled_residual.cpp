@@ -150,11 +150,7 @@ bool rebuild_sail_geometry(const SetupData& setup, WorkingData& work, const Best
                            FlowControl& control) {
   set_sailing_state(&best.x[kHeelVariable], work);
   BoatAttitude& a = work.attitude;
-  a.sin_heel = std::sin(a.Phi);
-  a.cos_heel = std::cos(a.Phi);
-  a.tan_heel = a.sin_heel / a.cos_heel;
-  a.sin_leeway = std::sin(a.Delta);
-  a.cos_leeway = std::cos(a.Delta);
+  set_attitude_trigonometry(a);
   const SailSetup sail_setup = sail_setup_of(setup);
   SailGeometry g = sail_geometry_of(work);
   build_main_stations(kForcePassChordFraction, sail_setup, a, g);

@@ -28,11 +28,7 @@ class TextbookHydro final : public HydroForceAssembly {
   bool evaluate(const SetupData& s, WorkingData& w) override {
     ++calls;
     BoatAttitude& a = w.attitude;
-    a.sin_heel = std::sin(a.Phi);
-    a.cos_heel = std::cos(a.Phi);
-    a.tan_heel = a.sin_heel / a.cos_heel;
-    a.sin_leeway = std::sin(a.Delta);
-    a.cos_leeway = std::cos(a.Delta);
+    set_attitude_trigonometry(a);
     if (fail) return false;
     const PhysicalConstants& pc = s.constants;
     const UprightHull& h = s.upright_hull;

@@ -34,11 +34,7 @@ class SailFlowModel final : public CoupledFlowModel {
 
   bool build_for_strip_solve() override {
     BoatAttitude& a = c_.work.attitude;
-    a.sin_heel = std::sin(a.Phi);
-    a.cos_heel = std::cos(a.Phi);
-    a.tan_heel = a.sin_heel / a.cos_heel;
-    a.sin_leeway = std::sin(a.Delta);
-    a.cos_leeway = std::cos(a.Delta);
+    set_attitude_trigonometry(a);
     c_.workspace.reuse.sails_valid = false;
     const SailSetup s = sail_setup_of(c_.setup);
     SailGeometry g = sail_geometry_of(c_.work);

@@ -3,8 +3,10 @@
 //
 // First set by the starting-state estimate; afterwards Phi and Delta follow the
 // solver variables and the force assembly refreshes the sines, cosines and the
-// tangent for every trial state.
+// tangent for every trial state (set_attitude_trigonometry).
 #pragma once
+
+#include <cmath>
 
 namespace brevanto {
 
@@ -17,5 +19,14 @@ struct BoatAttitude {
   double sin_leeway = 0.0;
   double cos_leeway = 1.0;
 };
+
+// Sets the sines, cosines and the tangent from Phi and Delta.
+inline void set_attitude_trigonometry(BoatAttitude& a) {
+  a.sin_heel = std::sin(a.Phi);
+  a.cos_heel = std::cos(a.Phi);
+  a.tan_heel = a.sin_heel / a.cos_heel;
+  a.sin_leeway = std::sin(a.Delta);
+  a.cos_leeway = std::cos(a.Delta);
+}
 
 }  // namespace brevanto
