@@ -240,8 +240,10 @@ void Units::write_record(int unit, std::string_view record) {
     return;
   }
   Connection& c = connection_for_write(unit);
-  const bool written = std::fwrite(record.data(), 1, record.size(), c.file) == record.size() &&
-                       std::fputc('\n', c.file) != EOF && std::fflush(c.file) == 0;
+  // An empty record has no characters to write (and its data() may be null,
+  // which fwrite must not be given): only its line feed.
+  const bool body = record.empty() || std::fwrite(record.data(), 1, record.size(), c.file) == record.size();
+  const bool written = body && std::fputc('\n', c.file) != EOF && std::fflush(c.file) == 0;
   if (!written)
     throw FatalError::input_abort("cannot write to " + describe(unit) + ": " + std::strerror(errno));
 }
