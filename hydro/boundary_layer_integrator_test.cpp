@@ -305,7 +305,9 @@ TEST(BoundaryLayerIntegrator, ColumnVerdictsFollowTheOrderWindow) {
         judge_bulirsch_stoer_column(s, c.k, vec({errmax * 1e-8}), vec({1.0}), 1, 1e-8, err);
     EXPECT_EQ(v.accept, c.accept);
     EXPECT_NEAR(v.reduction, c.reduction, 1e-12 * c.reduction);
-    if (c.k > 1 && c.e > 0.0) EXPECT_NEAR(err[c.k - 1], c.e, 1e-12 * c.e);
+    if (c.k > 1 && c.e > 0.0) {
+      EXPECT_NEAR(err[c.k - 1], c.e, 1e-12 * c.e);
+    }
   }
 }
 

@@ -75,7 +75,9 @@ TEST(MainsailChordLaw, FitsAreaFootAndHeadForFullAndReefedSails) {
     EXPECT_NEAR(chord_at(rig, 0.0), rig.boom_length, 1e-12);
     EXPECT_NEAR(rig.AMAIN, chord_law_area(rig, rig.main_luff_reefed), 1e-5);
     EXPECT_NEAR(rig.main_taper_factor, 0.6 / (0.3 + rig.boom_length), 1e-15);
-    if (k.hoist == 1.0) EXPECT_NEAR(rig.boom_length, 4.45, 1e-7);
+    if (k.hoist == 1.0) {
+      EXPECT_NEAR(rig.boom_length, 4.45, 1e-7);
+    }
   }
 }
 
