@@ -12,39 +12,11 @@ namespace brevanto::keel_load_cases {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// Keel strip grid with Multhopp's influence matrix for 15 stations at the
-// angles n*pi/16 of the full span (root and mirror image), folded onto the
-// eight stations of one half by adding each mirror station's column.
-KeelStripGrid folded_grid() {
-  constexpr int kFull = 15;
-  double full[kFull + 1][kFull + 1] = {};
-  for (int v = 1; v <= kFull; ++v) {
-    const double tv = v * kPi / 16.0;
-    for (int n = 1; n <= kFull; ++n) {
-      const double tn = n * kPi / 16.0;
-      if (n == v) {
-        full[v][n] = 16.0 / (4.0 * std::sin(tv));
-      } else if ((n - v) % 2 != 0) {
-        const double d = std::cos(tn) - std::cos(tv);
-        full[v][n] = -std::sin(tn) / (d * d) * 2.0 / (2.0 * 16.0);
-      }
-    }
-  }
+// The keel strip grid as the start-up builds it: eight stations with
+// Multhopp's influence matrix folded onto one half of the span.
+inline KeelStripGrid folded_grid() {
   KeelStripGrid g;
-  for (int i = 1; i <= 8; ++i) {
-    const int k = i - 1;
-    g.strip_theta(i) = std::sin(k * kPi / 16.0);
-    g.strip_eta(i) = std::cos(k * kPi / 16.0);
-    g.strip_weight(i) = i == 1 ? 0.5 : g.strip_eta(i);
-  }
-  for (int i = 1; i <= 8; ++i) {
-    for (int j = 1; j <= 8; ++j) {
-      const int v = 8 - (i - 1);
-      double s = full[v][8 - (j - 1)];
-      if (j > 1) s += full[v][8 + (j - 1)];
-      g.strip_matrix(i, j) = s;
-    }
-  }
+  fill_keel_strip_stations(kPi, g);
   return g;
 }
 

@@ -128,6 +128,44 @@ bool solve_lifting_line(const KeelStripGrid& grid, double b_e, const MappedStrip
 
 }  // namespace
 
+void fill_keel_strip_stations(double pi, KeelStripGrid& grid) {
+  // Keel stations k = 0..7 (strip i = k + 1) at the angles pi/2 - k*pi/16.
+  for (int k = 1; k <= 7; ++k) {
+    const double u = 0.5 * pi - k * pi / 16.0;
+    grid.strip_eta(k + 1) = std::sin(u);
+    grid.strip_weight(k + 1) = std::sin(u);
+    grid.strip_theta(k + 1) = std::cos(u);
+  }
+  grid.strip_eta(1) = 1.0;
+  grid.strip_weight(1) = 0.5;  // the root station counts half in the span sums
+  grid.strip_theta(1) = 0.0;
+
+  // Multhopp's lifting-line influence matrix for 15 stations of the full
+  // span, folded onto one half for a load symmetric about the root: each
+  // off-root column adds its mirror station, the root is its own mirror.
+  for (int i = 1; i <= 8; ++i) {
+    const double si = grid.strip_eta(i);
+    const double ei = grid.strip_theta(i);
+    for (int j = 1; j <= 8; ++j) {
+      double v = 0.0;
+      if (i == j) {
+        v = 4.0 / si;
+      } else if ((i - j) % 2 != 0) {
+        if (j == 1) {
+          v = -(1.0 / 16.0) / (ei * ei);
+        } else {
+          const double sj = grid.strip_eta(j);
+          const double ej = grid.strip_theta(j);
+          const double dm = ej - ei;
+          const double dp = ej + ei;
+          v = -(1.0 / 16.0) * sj * (1.0 / (dm * dm) + 1.0 / (dp * dp));
+        }
+      }
+      grid.strip_matrix(i, j) = v;
+    }
+  }
+}
+
 KeelLoadStatus compute_keel_spanwise_load(double pi, double sweep, double& cos_sweep, const BoatAttitude& attitude,
                                           const KeelData& keel, const KeelState& keel_state,
                                           const KeelStripGrid& grid, const FoilStripData& foils,

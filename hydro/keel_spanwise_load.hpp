@@ -1,5 +1,17 @@
 // Spanwise load of the keel as it hangs under the heeled hull.
 //
+// fill_keel_strip_stations(pi, grid)
+// The eight keel stations k = 0..7 (strip i = k + 1) at the angles k*pi/16
+// from the root: strip_theta(i) = sin(k pi/16), strip_eta(i) = cos(k pi/16),
+// strip_weight(i) = strip_eta(i) with the root strip weighted 0.5 (the root
+// counts half in the span sums); and strip_matrix, Multhopp's lifting-line
+// influence matrix of 15 stations of the full span folded onto one half for
+// a load symmetric about the root (each off-root column adds its mirror
+// station, the root is its own mirror): diagonal 4/eta_i, zero where i - j is
+// even and nonzero, root column -(1/16)/theta_i^2, other columns
+// -(1/16) eta_j (1/(theta_j - theta_i)^2 + 1/(theta_j + theta_i)^2).
+// Filled once at start-up; cannot fail.
+//
 // compute_keel_spanwise_load(pi, sweep, cos_sweep, attitude, keel, keel_state,
 //                            grid, foils, hull_geom, factors)
 // The hull section at the keel station (hull_geom entries 1, 2, 3, 5, 6, 9
@@ -48,6 +60,8 @@ enum class [[nodiscard]] KeelLoadStatus : int {
   degenerate_geometry = 1,
   zero_row = 150,
 };
+
+void fill_keel_strip_stations(double pi, KeelStripGrid& grid);
 
 KeelLoadStatus compute_keel_spanwise_load(double pi, double sweep, double& cos_sweep, const BoatAttitude& attitude,
                                           const KeelData& keel, const KeelState& keel_state,
