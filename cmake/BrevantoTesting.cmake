@@ -1,7 +1,8 @@
 # brevanto_add_test(<name> SOURCES <files...> LIBS <targets...>)
 # A GoogleTest program whose main() arms the same floating-point traps as the
 # program itself (invalid operation, division by zero, overflow; subnormals
-# flushed), registered with CTest under <name>.
+# flushed), registered with CTest under <name>.  Tests and benchmarks know the
+# source tree as BREVANTO_SOURCE_DIR (testing/example_case.hpp).
 function(brevanto_add_test name)
   if(NOT BREVANTO_TESTS)
     return()
@@ -9,6 +10,7 @@ function(brevanto_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} brevanto_test_main GTest::gtest GTest::gmock)
+  target_compile_definitions(${name} PRIVATE BREVANTO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
 endfunction()
@@ -22,6 +24,7 @@ function(brevanto_add_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark_main)
+  target_compile_definitions(${name} PRIVATE BREVANTO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endfunction()
 
 # brevanto_folder_library(<folder> DEPS <targets...>)

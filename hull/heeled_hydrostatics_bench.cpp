@@ -1,7 +1,6 @@
 // Cost of one immersed-hull measurement of the example yacht (26 stations of
 // 151 points) at a heeled, sunk and trimmed attitude, as every force
 // evaluation runs it; and of the transom and rudder immersion that follow.
-// Run from the hull folder (it reads ../examples/yacht-ex1).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -40,7 +39,7 @@ struct Fixture {
 void BM_HeeledHydrostatics(benchmark::State& st) {
   Fixture f;
   if (!f.hull.ok) {
-    st.SkipWithError("example hull not found (run from the hull folder)");
+    st.SkipWithError("example hull not read");
     return;
   }
   const double dx = 3 * 0.0025 * f.hull.b->upright.lwl;

@@ -18,7 +18,6 @@ using hull_test::HullBlocks;
 using hull_test::ScratchFolder;
 using hull_test::Session;
 
-const char* kExampleFolder = "../examples/yacht-ex1/OFFSETS/";
 
 // Reads example case EXn (n = 1, 2, 3: layouts 2, 3, 1) into fresh blocks;
 // `lower_ref` moves the reference plane down by that much (z_ref and HTACK,
@@ -26,14 +25,14 @@ const char* kExampleFolder = "../examples/yacht-ex1/OFFSETS/";
 std::unique_ptr<HullBlocks> process_example(int n, std::string* console = nullptr, double lower_ref = 0.0) {
   const int format = n == 1 ? 2 : n == 2 ? 3 : 1;
   const std::string id = "EX" + std::to_string(n);
-  ScratchFolder folder("example" + id);
-  hull_test::fs::copy_file(std::string(kExampleFolder) + "OFFS_" + id + ".TXT",
-                           folder.path / "OFFSETS" / ("OFFS_" + id + ".TXT"));
+  ScratchFolder folder;
+  hull_test::fs::copy_file(testing::example_case_folder() / "OFFSETS" / ("OFFS_" + id + ".TXT"),
+                           folder.path() / "OFFSETS" / ("OFFS_" + id + ".TXT"));
   auto b = hull_test::make_blocks();
   hull_test::set_example_case(*b, format);
   b->upright.z_ref -= lower_ref;
   b->rig.HTACK += lower_ref;
-  Session session(folder.path);
+  Session session(folder.path());
   HullSetup setup = b->setup();
   EXPECT_EQ(read_hull_offsets(session.units, id, setup), HullReadStatus::ok) << session.console();
   if (console) *console = session.console();
@@ -109,7 +108,7 @@ TEST(ExampleHull, SinksToItsDesignWaterline) {
 // The analytic hull sunk to the analytic volume at its design waterline.
 struct AnalyticCase {
   hull_test::AnalyticHull shape;
-  ScratchFolder folder{"analytic"};
+  ScratchFolder folder;
   std::unique_ptr<HullBlocks> b = hull_test::make_blocks();
   std::string console;
   HullReadStatus status = HullReadStatus::failed;
@@ -120,7 +119,7 @@ struct AnalyticCase {
     b->rig.HTACK = shape.zd + tack_above_sheer;
     b->rudder.rudder_x = -4.0;
     b->keel.keel_x_input = 0.5;  // no fin, no fillet, no rudder volume
-    Session session(folder.path);
+    Session session(folder.path());
     HullSetup setup = b->setup();
     status = read_hull_offsets(session.units, "ANA", setup);
     console = session.console();
@@ -236,13 +235,13 @@ TEST(AnalyticHull, FullStationsAreTakenAsGiven) {
     }
     for (int p = 1; p <= 31; ++p) st.points.emplace_back(shape.half_beam(st.x), shape.zs + (shape.zd - shape.zs) * p / 31.0);
   }
-  ScratchFolder folder("full");
+  ScratchFolder folder;
   folder.write("OFFSETS/OFFS_FUL.TXT", hull_test::write_format3(list));
   auto b = hull_test::make_blocks();
   b->upright.VOLUME = shape.volume(0.0);
   b->rig.HTACK = shape.zd;
   b->rudder.rudder_x = -4.0;
-  Session session(folder.path);
+  Session session(folder.path());
   HullSetup setup = b->setup();
   ASSERT_EQ(read_hull_offsets(session.units, "FUL", setup), HullReadStatus::ok) << session.console();
   const double d = b->rig.HTACK - shape.zd;

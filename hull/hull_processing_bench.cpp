@@ -13,22 +13,20 @@ namespace {
 
 using namespace brevanto;
 
-const std::filesystem::path kExample =
-    std::filesystem::path(__FILE__).parent_path() / "../examples/yacht-ex1/OFFSETS/OFFS_EX1.TXT";
-
 std::unique_ptr<hull_test::HullBlocks> processed_example(hull_test::ScratchFolder& folder) {
-  std::filesystem::copy_file(kExample, folder.path / "OFFSETS/OFFS_EX1.TXT",
+  std::filesystem::copy_file(testing::example_case_folder() / "OFFSETS" / "OFFS_EX1.TXT",
+                             folder.path() / "OFFSETS" / "OFFS_EX1.TXT",
                              std::filesystem::copy_options::overwrite_existing);
   auto b = hull_test::make_blocks();
   hull_test::set_example_case(*b, 2);
-  hull_test::Session session(folder.path);
+  hull_test::Session session(folder.path());
   HullSetup setup = b->setup();
   if (read_hull_offsets(session.units, "EX1", setup) != HullReadStatus::ok) std::abort();
   return b;
 }
 
 void BM_DisplacedVolume(benchmark::State& state) {
-  hull_test::ScratchFolder folder("bench_volume");
+  hull_test::ScratchFolder folder;
   auto b = processed_example(folder);
   double depth = 0.0;
   for (auto _ : state) {
@@ -41,7 +39,7 @@ void BM_DisplacedVolume(benchmark::State& state) {
 BENCHMARK(BM_DisplacedVolume);
 
 void BM_HullFromOffsetsFile(benchmark::State& state) {
-  hull_test::ScratchFolder folder("bench_startup");
+  hull_test::ScratchFolder folder;
   for (auto _ : state) {
     auto b = processed_example(folder);
     benchmark::DoNotOptimize(b->sections.ax_upright);

@@ -3,8 +3,6 @@
 // yacht's case values, and an analytic hull written as an offsets file.
 #pragma once
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +14,8 @@
 #include <vector>
 
 #include "hull/hull_setup.hpp"
+#include "testing/example_case.hpp"
+#include "testing/temp_folder.hpp"
 #include "textio/units.hpp"
 
 namespace brevanto::hull_test {
@@ -23,23 +23,8 @@ namespace brevanto::hull_test {
 namespace fs = std::filesystem;
 
 // A fresh working folder with an OFFSETS subfolder, removed at the end.
-struct ScratchFolder {
-  fs::path path;
-  explicit ScratchFolder(const std::string& name) {
-    path = fs::temp_directory_path() / ("brevanto_hull_" + name + "_" + std::to_string(::getpid()));
-    fs::remove_all(path);
-    fs::create_directories(path / "OFFSETS");
-  }
-  ~ScratchFolder() { fs::remove_all(path); }
-  void write(const std::string& relative, const std::string& text) const {
-    std::ofstream(path / relative) << text;
-  }
-  std::string read(const std::string& relative) const {
-    std::ifstream in(path / relative);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+struct ScratchFolder : brevanto::testing::TempFolder {
+  ScratchFolder() { fs::create_directories(path() / "OFFSETS"); }
 };
 
 // Console input empty, console output captured.

@@ -226,11 +226,12 @@ struct ExampleHull {
 
 inline ExampleHull load_example_hull() {
   ExampleHull e;
-  hull_test::ScratchFolder folder("immersed_example");
-  hull_test::fs::copy_file("../examples/yacht-ex1/OFFSETS/OFFS_EX1.TXT", folder.path / "OFFSETS" / "OFFS_EX1.TXT");
+  hull_test::ScratchFolder folder;
+  hull_test::fs::copy_file(testing::example_case_folder() / "OFFSETS" / "OFFS_EX1.TXT",
+                           folder.path() / "OFFSETS" / "OFFS_EX1.TXT");
   e.b = hull_test::make_blocks();
   hull_test::set_example_case(*e.b, 2);
-  hull_test::Session session(folder.path);
+  hull_test::Session session(folder.path());
   HullSetup setup = e.b->setup();
   if (read_hull_offsets(session.units, "EX1", setup) != HullReadStatus::ok) return e;
   for (int k = 1; k <= 8; ++k) e.b->strips.strip_theta(k) = std::sin((k - 1) * kPi / 16.0);

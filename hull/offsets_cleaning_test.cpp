@@ -70,8 +70,8 @@ Raw three_stations(double fore_top, double aft_top) {
 
 TEST(OffsetsCleaning, DeckDownSectionsComeOutFromTheKeelOutwards) {
   Raw r = three_stations(0.9, 0.9);
-  hull_test::ScratchFolder folder("cleaning");
-  hull_test::Session session(folder.path);
+  hull_test::ScratchFolder folder;
+  hull_test::Session session(folder.path());
   sort_stations_and_points(*r.o, r.nsta, r.npmax, r.counts);
   double half_beam = 0.0;
   ASSERT_EQ(check_offsets_orientation(*r.o, r.nsta, r.counts, half_beam, session.units), OrientationStatus::ok);
@@ -114,7 +114,7 @@ TEST(OffsetsCleaning, NearDuplicatesMerge) {
 }
 
 TEST(OffsetsCleaning, AxisChecks) {
-  hull_test::ScratchFolder folder("axes");
+  hull_test::ScratchFolder folder;
   struct Row {
     double fore_top;
     const char* console;
@@ -128,7 +128,7 @@ TEST(OffsetsCleaning, AxisChecks) {
   };
   for (const Row& row : rows) {
     Raw r = three_stations(row.fore_top, 0.9);
-    hull_test::Session session(folder.path);
+    hull_test::Session session(folder.path());
     sort_stations_and_points(*r.o, r.nsta, r.npmax, r.counts);
     double half_beam = 0.0;
     EXPECT_EQ(check_offsets_orientation(*r.o, r.nsta, r.counts, half_beam, session.units), OrientationStatus::ok);
@@ -139,7 +139,7 @@ TEST(OffsetsCleaning, AxisChecks) {
   for (int s = 1; s <= 3; ++s) {
     for (int p = 1; p <= r.counts[s]; ++p) r.o->offset_z(p, s) = -r.o->offset_z(p, s);
   }
-  hull_test::Session session(folder.path);
+  hull_test::Session session(folder.path());
   sort_stations_and_points(*r.o, r.nsta, r.npmax, r.counts);
   double half_beam = -1.0;
   EXPECT_EQ(check_offsets_orientation(*r.o, r.nsta, r.counts, half_beam, session.units),

@@ -134,7 +134,7 @@ class OffsetsMessages : public ::testing::TestWithParam<MessageCase> {};
 
 TEST_P(OffsetsMessages, PrintsItsMessageAndEndsWithItsStatus) {
   const MessageCase& c = GetParam();
-  hull_test::ScratchFolder folder("messages");
+  hull_test::ScratchFolder folder;
   folder.write("OFFSETS/OFFS_MSG.TXT", c.file());
   auto b = hull_test::make_blocks();
   b->upright.VOLUME = kShape.volume(0.0);
@@ -142,11 +142,11 @@ TEST_P(OffsetsMessages, PrintsItsMessageAndEndsWithItsStatus) {
   b->rudder.rudder_x = -4.0;
   b->options.FORMAT = c.format;
   c.adjust(*b);
-  hull_test::Session session(folder.path);
+  hull_test::Session session(folder.path());
   HullSetup setup = b->setup();
   EXPECT_EQ(read_hull_offsets(session.units, "MSG", setup), c.status);
   EXPECT_EQ(session.console(), c.console);
-  EXPECT_EQ(folder.read("fort.12"), c.fort12);
+  EXPECT_EQ(folder.exists("fort.12") ? folder.read("fort.12") : "", c.fort12);
 }
 
 INSTANTIATE_TEST_SUITE_P(Offsets, OffsetsMessages, ::testing::ValuesIn(cases()),
@@ -169,11 +169,11 @@ TEST(OffsetsRecordErrors, MalformedFilesEndTheRun) {
       {1, "0.0 0.1 0.2\n0.0 0.3\n"},                                // last line cut short
   };
   for (const auto& [format, text] : files) {
-    hull_test::ScratchFolder folder("record");
+    hull_test::ScratchFolder folder;
     folder.write("OFFSETS/OFFS_BAD.TXT", text);
     auto b = hull_test::make_blocks();
     b->options.FORMAT = format;
-    hull_test::Session session(folder.path);
+    hull_test::Session session(folder.path());
     HullSetup setup = b->setup();
     try {
       (void)read_hull_offsets(session.units, "BAD", setup);

@@ -11,7 +11,7 @@ namespace brevanto {
 namespace {
 
 struct Read {
-  hull_test::ScratchFolder folder{"reader"};
+  hull_test::ScratchFolder folder;
   std::unique_ptr<HullOffsets> o = std::make_unique<HullOffsets>();
   int nsta = -1;
   int npmax = -1;
@@ -20,7 +20,7 @@ struct Read {
 
   Read(int format, const std::string& text, bool xaxis = true, bool zaxis = true) {
     folder.write("OFFSETS/OFFS_RD.TXT", text);
-    hull_test::Session session(folder.path);
+    hull_test::Session session(folder.path());
     session.units.open_input(kOffsetsUnit, "OFFSETS\\OFFS_RD.TXT");
     OffsetsReadStatus st = OffsetsReadStatus::empty_file;
     if (format == 3) st = read_offsets_format3(session.units, *o, nsta, npmax, counts, xaxis, zaxis);

@@ -61,7 +61,7 @@ TEST(HeeledSectionCut, CircleGivesTheCircularSegmentAtAnyHeel) {
                         {30, 1.05}, {20, 1.0}, {40, 1.2}};  // the last three with the keel point dry
   auto hs = make_sections();
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "heel " << c.deg << " L " << c.L);
+    SCOPED_TRACE(::testing::Message() << "heel " << c.deg << " L " << c.L);
     const BoatAttitude att = heeled(c.deg);
     const double d = std::fabs(c.L) * att.cos_heel;
     const double cap = std::acos(d) - d * std::sqrt(1.0 - d * d);
@@ -95,7 +95,7 @@ TEST(HeeledSectionCut, AgreesWithPolygonClippingOnDeckEdgeAndBilgeCases) {
   };
   auto hs = make_sections();
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "station " << c.st << " heel " << c.deg << " L " << c.L);
+    SCOPED_TRACE(::testing::Message() << "station " << c.st << " heel " << c.deg << " L " << c.L);
     const BoatAttitude att = heeled(c.deg);
     const SectionCut cut = cut_heeled_section(*hs, att, kHalfBwl, c.L, c.st);
     const auto ref = clip_station(*hs, c.st, c.L, att.tan_heel);
@@ -132,7 +132,7 @@ TEST(HeeledSectionCut, ZeroBreadthStationIsDryWithoutDividingByItsBreadth) {
   auto hs = make_sections();
   for (double deg : {0.0, 20.0}) {
     for (double L : {-0.2, 0.3, 1.2}) {
-      SCOPED_TRACE(testing::Message() << "heel " << deg << " L " << L);
+      SCOPED_TRACE(::testing::Message() << "heel " << deg << " L " << L);
       const SectionCut cut = cut_heeled_section(*hs, heeled(deg), kHalfBwl, L, kSpine);
       EXPECT_EQ(cut.area, 0.0);
       EXPECT_EQ(cut.beam, 0.0);
@@ -191,7 +191,7 @@ TEST(HeeledStationMoments, MatchTheClippedSectionsAndVanishUpright) {
   RangeArray<double, 0, 52> moment{};
   for (double deg : {10.0, 25.0, 40.0}) {
     for (double L : {0.0, 0.3, 0.32}) {
-      SCOPED_TRACE(testing::Message() << "heel " << deg << " L " << L);
+      SCOPED_TRACE(::testing::Message() << "heel " << deg << " L " << L);
       const BoatAttitude att = heeled(deg);
       level.fill(L);
       integrate_heeled_stations(*hs, att, kHalfBwl, false, 0, level, moment);

@@ -14,11 +14,12 @@ namespace {
 using hull_test::HullBlocks;
 
 TEST(ExampleUprightHull, AgreesWithThePublishedFigures) {
-  hull_test::ScratchFolder folder("upright_example");
-  hull_test::fs::copy_file("../examples/yacht-ex1/OFFSETS/OFFS_EX1.TXT", folder.path / "OFFSETS" / "OFFS_EX1.TXT");
+  hull_test::ScratchFolder folder;
+  hull_test::fs::copy_file(testing::example_case_folder() / "OFFSETS" / "OFFS_EX1.TXT",
+                           folder.path() / "OFFSETS" / "OFFS_EX1.TXT");
   auto b = hull_test::make_blocks();
   hull_test::set_example_case(*b, 2);
-  hull_test::Session session(folder.path);
+  hull_test::Session session(folder.path());
   HullSetup setup = b->setup();
   ASSERT_EQ(read_hull_offsets(session.units, "EX1", setup), HullReadStatus::ok) << session.console();
   for (int k = 1; k <= 8; ++k) b->strips.strip_theta(k) = std::sin((k - 1) * b->constants.pi / 16.0);

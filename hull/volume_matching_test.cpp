@@ -121,13 +121,13 @@ struct Placed {
 
   template <class Adjust>
   explicit Placed(Adjust adjust) {
-    hull_test::ScratchFolder folder("placed");
+    hull_test::ScratchFolder folder;
     folder.write("OFFSETS/OFFS_ANA.TXT", shape.format3(31));
     b->upright.VOLUME = shape.volume(0.0);
     b->rig.HTACK = shape.zd;
     b->rudder.rudder_x = -3.0;
     adjust(*b);
-    hull_test::Session session(folder.path);
+    hull_test::Session session(folder.path());
     HullSetup setup = b->setup();
     status = read_hull_offsets(session.units, "ANA", setup);
     console = session.console();

@@ -1,7 +1,6 @@
 // Cost of one heeled-layers evaluation of the example yacht (26 stations of
 // 151 points, 40 layers) at a heeled, sunk and trimmed attitude, as every
 // force evaluation runs it after the heeled hydrostatics.
-// Run from the hydro folder (it reads ../examples/yacht-ex1).
 #include <benchmark/benchmark.h>
 
 #include "hull/heeled_hydrostatics.hpp"
@@ -15,7 +14,7 @@ using namespace brevanto;
 void BM_HeeledLayers(benchmark::State& st) {
   immersed_test::ExampleHull hull = immersed_test::load_example_hull();
   if (!hull.ok) {
-    st.SkipWithError("example hull not found (run from the hydro folder)");
+    st.SkipWithError("example hull not read");
     return;
   }
   auto& b = *hull.b;

@@ -11,13 +11,14 @@
 #include <sstream>
 
 #include "hydro/wave_added_resistance.hpp"
+#include "testing/example_case.hpp"
 
 namespace {
 
 using namespace brevanto;
 
 void BM_WaveAddedResistance(benchmark::State& state) {
-  const auto folder = std::filesystem::path(__FILE__).parent_path().parent_path() / "examples" / "yacht-ex1";
+  const auto folder = testing::example_case_folder();
   PhysicalConstants constants;
   constants.rho_water = 1025.9;
   constants.rho_air = 1.225;

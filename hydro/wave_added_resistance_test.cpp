@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "testing/example_case.hpp"
 #include "testing/temp_folder.hpp"
 #include "textio/fatal_error.hpp"
 
@@ -554,7 +555,7 @@ TEST(WaveAddedResistanceRun, ExampleSeawayGrowsWithFroudeNumber) {
   waves->cp_upright = 0.555;
   std::istringstream in;
   std::ostringstream out;
-  textio::Units units(in, out, "../examples/yacht-ex1");
+  textio::Units units(in, out, testing::example_case_folder());
   ASSERT_EQ(compute_wave_added_resistance(constants, hull, wind, *waves, units), WaveResistanceStatus::ok)
       << out.str();
   EXPECT_EQ(out.str(), "");

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "optimiser/implicit_filtering.hpp"
+#include "testing/temp_folder.hpp"
 #include "textio/units.hpp"
 
 namespace brevanto::testing_support {
@@ -40,35 +40,20 @@ inline Lines split_lines(const std::string& text) {
 // memory.  The folder is removed at the end.
 class Workplace {
  public:
-  Workplace() {
-    static int serial = 0;
-    folder_ = std::filesystem::temp_directory_path() /
-              ("brevanto_optimiser_" + std::to_string(::getpid()) + "_" + std::to_string(++serial));
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    units_ = std::make_unique<textio::Units>(in_, out_, folder_);
-  }
-  ~Workplace() {
-    units_.reset();
-    std::filesystem::remove_all(folder_);
-  }
+  Workplace() : units_(std::make_unique<textio::Units>(in_, out_, folder_.path())) {}
+  ~Workplace() { units_.reset(); }
   Workplace(const Workplace&) = delete;
   Workplace& operator=(const Workplace&) = delete;
 
   textio::Units& units() { return *units_; }
   Lines console() const { return split_lines(out_.str()); }
-  bool has_file(const std::string& name) const { return std::filesystem::exists(folder_ / name); }
-  Lines file(const std::string& name) const {
-    std::ifstream in(folder_ / name);
-    std::stringstream text;
-    text << in.rdbuf();
-    return split_lines(text.str());
-  }
+  bool has_file(const std::string& name) const { return folder_.exists(name); }
+  Lines file(const std::string& name) const { return split_lines(folder_.exists(name) ? folder_.read(name) : ""); }
   // The optimiser's channel file.
   Lines channel() const { return file("optimiser.out"); }
 
  private:
-  std::filesystem::path folder_;
+  brevanto::testing::TempFolder folder_;
   std::istringstream in_;
   std::ostringstream out_;
   std::unique_ptr<textio::Units> units_;

@@ -6,7 +6,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
+
+#include "testing/temp_folder.hpp"
 
 namespace brevanto {
 namespace {
@@ -22,7 +23,8 @@ std::string read_file(const fs::path& p) {
 
 // A working folder with an empty BRV folder, removed afterwards.
 struct ReportFixture {
-  fs::path folder;
+  testing::TempFolder scratch;
+  const fs::path& folder = scratch.path();
   std::istringstream in;
   std::ostringstream console;
   std::unique_ptr<textio::Units> units;
@@ -30,19 +32,13 @@ struct ReportFixture {
   HullSections sections;
 
   explicit ReportFixture(double lwl) {
-    folder = fs::temp_directory_path() / ("brevanto_report_header_" + std::to_string(::getpid()) + "_" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
     fs::create_directories(folder / "BRV");
     units = std::make_unique<textio::Units>(in, console, folder);
     sections.last_station = 20;
     for (int k = 0; k <= 20; ++k) sections.station_x(k) = -5.0 + 0.5 * k;  // span 10 m
     hull.lwl = lwl;
   }
-  ~ReportFixture() {
-    units.reset();
-    fs::remove_all(folder);
-  }
+  ~ReportFixture() { units.reset(); }
 
   std::string write(const char* title = "Example yacht, flat water") {
     open_report_files(*units, "EX1");

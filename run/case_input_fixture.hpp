@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "run/case_file.hpp"
 #include "run/program_frame.hpp"
+#include "testing/example_case.hpp"
+#include "testing/temp_folder.hpp"
 #include "textio/fatal_error.hpp"
 #include "textio/units.hpp"
 
@@ -86,23 +86,12 @@ class ExampleFolder {
  public:
   ExampleFolder() {
     namespace fs = std::filesystem;
-    static int serial = 0;
-    dir_ = fs::temp_directory_path() /
-           ("brevanto_case_" + std::to_string(::getpid()) + "_" + std::to_string(++serial));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    const fs::path example = fs::path("..") / "examples" / "yacht-ex1";
+    const fs::path example = example_case_folder();
     for (const char* sub : {"INPUT", "APPEND", "OFFSETS"}) {
       fs::copy(example / sub, dir_ / sub, fs::copy_options::recursive);
     }
     fs::create_directories(dir_ / "BRV");
   }
-  ~ExampleFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  ExampleFolder(const ExampleFolder&) = delete;
-  ExampleFolder& operator=(const ExampleFolder&) = delete;
 
   const std::filesystem::path& dir() const { return dir_; }
   std::filesystem::path case_file(const std::string& id = "EX1") const {
@@ -124,7 +113,8 @@ class ExampleFolder {
   }
 
  private:
-  std::filesystem::path dir_;
+  TempFolder folder_;
+  const std::filesystem::path& dir_ = folder_.path();
 };
 
 enum class Ending { regular, fatal_path, input_abort };

@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 
-#include <unistd.h>
+#include "testing/temp_folder.hpp"
 
 namespace brevanto {
 namespace {
@@ -42,17 +40,14 @@ TEST(FoilSectionRange, ThicknessBySectionFamilyAndSweepLimit) {
       {65, 0.50, -75.0, FoilRangeResult::sweep_reduced, false, -60.0},  // unknown family: no thickness check
       {64, 0.20, 61.0, FoilRangeResult::sweep_reduced, true, 60.0},    // both: sweep code wins
   };
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("brevanto_foil_" + std::to_string(::getpid()));
   for (const Case& k : cases) {
-    SCOPED_TRACE(testing::Message() << "family " << k.family << " t/c " << k.tc << " sweep " << k.sweep);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    SCOPED_TRACE(::testing::Message() << "family " << k.family << " t/c " << k.tc << " sweep " << k.sweep);
+    const testing::TempFolder folder;
     std::istringstream in;
     std::ostringstream out;
     double sweep = k.sweep;
     {
-      textio::Units units(in, out, dir);
+      textio::Units units(in, out, folder.path());
       EXPECT_EQ(check_foil_section_range(units, k.family, k.tc, sweep), k.result);
     }
     EXPECT_EQ(sweep, k.sweep_after);
@@ -60,12 +55,8 @@ TEST(FoilSectionRange, ThicknessBySectionFamilyAndSweepLimit) {
     const bool thick = k.thickness_warning;
     const bool swept = k.sweep_after != k.sweep;
     EXPECT_EQ(out.str(), std::string(thick ? kThicknessConsole : "") + (swept ? kSweepConsole : ""));
-    std::ifstream side(dir / "fort.11", std::ios::binary);
-    std::stringstream side_text;
-    side_text << side.rdbuf();
-    EXPECT_EQ(side_text.str(), thick ? kThicknessSideFile : "");
+    EXPECT_EQ(folder.exists("fort.11") ? folder.read("fort.11") : "", thick ? kThicknessSideFile : "");
   }
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
