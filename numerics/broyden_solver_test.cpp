@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -221,6 +222,143 @@ TEST(BroydenSolvers, FailedTrialEvaluationsDoNotPoisonTheNextJacobian) {
   const double before = max_distance(accepted, sys.root);
   const double after = max_distance(sys.visited[differencing + n - 1], sys.root);
   EXPECT_LT(after, 0.5 * before * before);
+}
+
+TEST(BroydenSolvers, NewtonStepThatKeepsLessThanAMillionthInsideTheBoxIsRefused) {
+  // The heel variable starts just above its lower bound 0.01 and its Newton
+  // step of about -0.2 points out of the box: the fraction of the step that
+  // stays inside is gap/0.2.  Below 1e-6 the line search is refused before
+  // any trial, and right after a fresh Jacobian that ends the call; above it
+  // the trial lands on the bound.
+  struct Case {
+    double gap;
+    bool refused;
+  };
+  auto ws = make_workspaces();
+  for (const Case& c : {Case{1e-7, true}, Case{1e-6, false}}) {
+    SyntheticSystem<129> sys;
+    sys.root[124] = -0.2;
+    sys.record = true;
+    std::vector<double> x = start_near(sys, 0.0);
+    x[124] = 0.01 + c.gap;
+    const std::vector<double> start = x;
+    const SolveStatus status = solve_coupled_system(x.data(), 10.0, kBox, sys, ws->coupled);
+    if (c.refused) {
+      EXPECT_EQ(status, SolveStatus::failed);
+      EXPECT_EQ(sys.calls, 1 + 129) << "gap " << c.gap;  // the start and the Jacobian, no trial
+      EXPECT_EQ(x, start);
+    } else {
+      ASSERT_GT(sys.visited.size(), 130u);
+      const std::vector<double>& trial = sys.visited[130];
+      EXPECT_NEAR(trial[124], 0.01, 1e-10) << "gap " << c.gap;
+    }
+  }
+}
+
+TEST(BroydenSolvers, IterationLimitIsExactlyTwoHundred) {
+  // F_i = exp(-x_i/1000) has no root and every capped Newton step is
+  // accepted at its first trial: one residual per iteration after the start
+  // and the one Jacobian.
+  auto ws = make_workspaces();
+  int calls = 0;
+  auto no_root = [&](const double* x, double* r) {
+    ++calls;
+    for (int i = 0; i < 124; ++i) r[i] = std::exp(-x[i] / 1000.0);
+  };
+  std::vector<double> x(124, 0.0);
+  EXPECT_EQ(solve_strip_flow_system(x.data(), 1.0, no_root, ws->strip), SolveStatus::failed);
+  EXPECT_EQ(calls, 1 + 124 + 200);
+}
+
+TEST(BroydenSolvers, LaterBacktracksAreCappedAtHalfTheStepTheFirstOnlyFlooredAtATenth) {
+  // Every unknown sees the same residual g(e) = e - 3 e^2 - 2.4 e^3 of its
+  // offset e from the root, starting at e = -1.  The full Newton step
+  // overshoots badly: the quadratic backtrack asks for about 1e-6 of it and
+  // is floored at 0.1; from there the cubic fit asks for 0.67 of the step,
+  // which is cut to 0.5, and that trial is accepted.
+  auto ws = make_workspaces();
+  std::vector<double> root(124);
+  for (int i = 0; i < 124; ++i) root[i] = 0.3 + 0.01 * i;
+  std::vector<std::vector<double>> visited;
+  auto residual = [&](const double* x, double* r) {
+    visited.emplace_back(x, x + 124);
+    for (int i = 0; i < 124; ++i) {
+      const double e = x[i] - root[i];
+      r[i] = e - 3.0 * e * e - 2.4 * e * e * e;
+    }
+  };
+  std::vector<double> x(124);
+  for (int i = 0; i < 124; ++i) x[i] = root[i] - 1.0;
+  const std::vector<double> start = x;
+  EXPECT_EQ(solve_strip_flow_system(x.data(), 10.0, residual, ws->strip), SolveStatus::converged);
+  ASSERT_GE(visited.size(), 1u + 124u + 3u);
+  auto lambda = [&](std::size_t k) {  // step factor of trial k of the first line search
+    const double full = visited[125][7] - start[7];
+    return (visited[k][7] - start[7]) / full;
+  };
+  EXPECT_NEAR(visited[125][7] - start[7], -8.0, 1e-2);  // g(-1)/g'(-1) = -1.6/-0.2
+  EXPECT_NEAR(lambda(126), 0.1, 1e-12);
+  EXPECT_NEAR(lambda(127), 0.05, 1e-12);
+}
+
+TEST(BroydenSolvers, MinimumOfTheResidualNormIsASolutionOnlyBelowTheSuccessLimit) {
+  // F_i = e_i^2 + c has no root; f is least at e = 0, where every residual
+  // is c.  The iteration creeps towards it until a line search on an updated
+  // Jacobian fails and the gradient test finds the minimum: success when c
+  // lies below the solver's limit (1e-6 coupled, 2e-6 strip flow), failure
+  // above, although c is above the residual tolerance either way.
+  struct Case {
+    bool coupled;
+    double c;
+    SolveStatus status;
+  };
+  auto ws = make_workspaces();
+  const Case cases[] = {
+      {false, 1.5e-6, SolveStatus::converged}, {false, 3e-6, SolveStatus::failed},
+      {true, 0.5e-6, SolveStatus::converged},  {true, 1.5e-6, SolveStatus::failed},
+  };
+  for (const Case& k : cases) {
+    const int n = k.coupled ? 129 : 124;
+    std::vector<double> root(n);
+    for (int i = 0; i < n; ++i) root[i] = 0.5 + 0.2 * std::sin(0.3 * i);
+    auto residual = [&](const double* x, double* r) {
+      for (int i = 0; i < n; ++i) {
+        const double e = x[i] - root[i];
+        r[i] = e * e + k.c;
+      }
+    };
+    std::vector<double> x(n);
+    for (int i = 0; i < n; ++i) x[i] = root[i] + 0.05 + 0.001 * i;
+    const SolveStatus status = k.coupled ? solve_coupled_system(x.data(), 10.0, kBox, residual, ws->coupled)
+                                         : solve_strip_flow_system(x.data(), 10.0, residual, ws->strip);
+    EXPECT_EQ(status, k.status) << (k.coupled ? "coupled" : "strip flow") << ", c = " << k.c;
+    EXPECT_LT(max_distance(x, root), 1e-2);
+  }
+}
+
+TEST(BroydenUpdate, SingularUpdatedJacobianIsRefused) {
+  // Model J = I.  Along the step s = (1, 0) the residual stays (2, 3) where
+  // the model expected a change of (1, 0): the secant update J + w s^T/(s.s),
+  // w = F - F_old - J s = (-1, 0), has a zero first column, and the updated
+  // R an exactly zero diagonal element.  A change the model predicts exactly
+  // leaves the factors alone.
+  BroydenWorkspace<2> ws{};
+  const detail::BroydenConstants k{1e-7, 1e-6, 1e-12, 1e-6, 1e-12, 1e-6, false};
+  auto reset = [&ws] {
+    ws.r = {1.0, 0.0, 0.0, 1.0};
+    ws.qt = {1.0, 0.0, 0.0, 1.0};
+    ws.d = {1.0, 1.0};
+    ws.x_old = {0.0, 0.0};
+    ws.f_old = {2.0, 3.0};
+  };
+  const double x[2] = {1.0, 0.0};
+  reset();
+  ws.f = {2.0, 3.0};
+  EXPECT_FALSE(detail::update_factors<2>(x, k, ws));
+  reset();
+  ws.f = {3.0, 3.0};
+  EXPECT_TRUE(detail::update_factors<2>(x, k, ws));
+  EXPECT_EQ(ws.r, (std::array<double, 4>{1.0, 0.0, 0.0, 1.0}));
 }
 
 TEST(SumSquaresSplit, EqualsThePlainSumOfSquares) {

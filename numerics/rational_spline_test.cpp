@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -112,6 +113,44 @@ TEST(RationalSpline, KinkBesideGentleSegmentsIsTensionedUntilShapeHolds) {
     EXPECT_GE(v, 0.03 - 1e-12);
     EXPECT_LE(v, 0.06 + 1e-12);
   }
+}
+
+// The tension of an interval raised r times from 0 by p <- 1.03 p + 0.03.
+double raised(int r) {
+  double p = 0.0;
+  for (int i = 0; i < r; ++i) p = 1.03 * p + 0.03;
+  return p;
+}
+
+// Number of raisings that give tension p (p = 1.03^r - 1).
+int raisings_of(double p) { return static_cast<int>(std::lround(std::log1p(p) / std::log(1.03))); }
+
+TEST(RationalSpline, TensionsAreWholeRaisingsAndStopAtTheTwoThousandth) {
+  // A step of 0.94 over a width w beside gentle slopes: the narrower the
+  // step, the more raisings its neighbours need (about 78 more per factor
+  // ten).  At w = 1e-24 they settle after 1962 raisings; at 1e-30 they would
+  // need more than 2000, and the set-up stops with status 3 after the
+  // 2000th, leaving those tensions.
+  struct Case {
+    double width;
+    SplineStatus status;
+    int raisings;  // of the step's neighbours, intervals 2, 3, 5 and 6
+  };
+  for (const Case& c : {Case{1e-24, SplineStatus::ok, 1962}, Case{1e-30, SplineStatus::tensions_not_settled, 2000}}) {
+    Spline s({-3.0, -2.0, -1.0, 0.0, c.width, 1.0, 2.0, 3.0}, {0.0, 0.01, 0.03, 0.06, 1.0, 1.03, 1.05, 1.06});
+    s.setup();
+    EXPECT_EQ(s.status, c.status) << c.width;
+    for (int i : {1, 2, 4, 5}) {
+      EXPECT_EQ(s.tens[i], raised(c.raisings)) << "interval " << i + 1 << ", width " << c.width;
+    }
+    for (int i : {0, 3, 6}) EXPECT_EQ(s.tens[i], 0.0) << "interval " << i + 1;
+  }
+  // A kink that settles sooner: every tension is a whole number of raisings.
+  Spline s({0.0, 1.0, 2.0, 3.0, 3.1, 4.0, 5.0, 6.0}, {0.0, 0.01, 0.03, 0.06, 1.0, 1.03, 1.05, 1.06});
+  s.setup();
+  ASSERT_EQ(s.status, SplineStatus::ok);
+  for (double p : s.tens) EXPECT_EQ(p, raised(raisings_of(p))) << p;
+  EXPECT_EQ(raisings_of(*std::max_element(s.tens.begin(), s.tens.end())), 171);
 }
 
 TEST(RationalSpline, WithoutRaisedTensionEqualsNaturalCubic) {

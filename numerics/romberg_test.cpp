@@ -133,6 +133,73 @@ TEST(Romberg, CallerEndValuesEnterTheFirstTrapezoid) {
   EXPECT_GT(std::fabs(shifted - exact), 1e-10);
 }
 
+// An end value off by delta adds E = (b - a)*delta/2 to the first trapezoid
+// sum, and every refinement halves it: T_j = I + E*2^-(j-1), an error linear
+// in the step that the extrapolation in the squared step cannot remove.  The
+// five-point extrapolation at level J >= 5 is then I + E*2^-(J-5)*W and its
+// last correction (nearest point first, so the degree-3 value uses the four
+// finest sums) E*2^-(J-5)*(W - W4), with the Lagrange weights at zero step
+// computed here independently of Neville's scheme.
+double lagrange_at_zero(const double* h, const double* v, int count) {
+  double sum = 0.0;
+  for (int i = 0; i < count; ++i) {
+    double w = 1.0;
+    for (int j = 0; j < count; ++j) {
+      if (j != i) w *= (0.0 - h[j]) / (h[i] - h[j]);
+    }
+    sum += w * v[i];
+  }
+  return sum;
+}
+
+struct HalvingError {
+  double w5 = 0.0;  // W: all five sums
+  double w4 = 0.0;  // W4: the four finest
+  HalvingError() {
+    const double h[5] = {1.0, 0.25, 0.0625, 0.015625, 0.00390625};
+    const double v[5] = {1.0, 0.5, 0.25, 0.125, 0.0625};
+    w5 = lagrange_at_zero(h, v, 5);
+    w4 = lagrange_at_zero(h + 1, v + 1, 4);
+  }
+};
+
+TEST(Romberg, FirstExtrapolationUsesTheFirstFiveSums) {
+  // The error is just small enough to pass the test at level 5, so the result
+  // keeps the level-5 share of it (a first extrapolation one level later
+  // would keep half of that).
+  const Table line({0.0, 4.0}, [](double v) { return 2.0 - 0.5 * v; });
+  const double a = 0.5, b = 3.5;
+  const double exact = 2.0 * 3.0 - 0.25 * (b * b - a * a);
+  const HalvingError k;
+  const double e = 0.5e-10 * exact / std::fabs(k.w5 - k.w4);
+  const double delta = 2.0 * e / (b - a);
+  double s = 0, err = 0;
+  ASSERT_EQ(integrate_romberg(a, b, line.at(a) + delta, line.at(b), line.n(), line.x.data(), line.coef.data(),
+                              line.tens.data(), s, err),
+            QuadratureStatus::ok);
+  EXPECT_EQ(err, 1e-10);
+  EXPECT_NEAR(s - exact, e * k.w5, 1e-3 * std::fabs(e * k.w5));
+}
+
+TEST(Romberg, GivesUpAfterTwentyFiveLevelsWithTheRelativeCorrection) {
+  // An end value 10 off leaves a correction of 5e-10 of the integral at
+  // level 25: not converged, the result and the error estimate (the last
+  // correction over the result) those of level 25.
+  const Table line({0.0, 4.0}, [](double v) { return 2.0 - 0.5 * v; });
+  const double a = 0.5, b = 3.5;
+  const double exact = 2.0 * 3.0 - 0.25 * (b * b - a * a);
+  const HalvingError k;
+  const double delta = 10.0;
+  const double e = (b - a) * delta / 2.0;
+  double s = 0, err = 0;
+  ASSERT_EQ(integrate_romberg(a, b, line.at(a) + delta, line.at(b), line.n(), line.x.data(), line.coef.data(),
+                              line.tens.data(), s, err),
+            QuadratureStatus::not_converged);
+  const double level25 = e * std::ldexp(1.0, -20);
+  EXPECT_NEAR(s - exact, level25 * k.w5, 1e-6 * std::fabs(level25 * k.w5));
+  EXPECT_NEAR(err, std::fabs(level25 * (k.w5 - k.w4)) / s, 1e-6 * err);
+}
+
 TEST(Romberg, NevilleReproducesAPolynomialOfDegreeFour) {
   const double xa[5] = {1.0, 0.25, 0.0625, 0.015625, 0.00390625};
   double ya[5];
