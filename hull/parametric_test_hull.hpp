@@ -232,7 +232,7 @@ struct ProcessedHull {
 
 inline ProcessedHull process(const ParametricHull& h, int station_count = 45) {
   ProcessedHull out;
-  hull_test::ScratchFolder folder("parametric");
+  hull_test::ScratchFolder folder;
   folder.write("OFFSETS/OFFS_PAR.TXT", hull_test::write_format3(h.stations(station_count)));
   double extra_volume = 0.0;  // keel and rudder, learnt from a first pass
   for (int pass = 0; pass < 2; ++pass) {
@@ -261,7 +261,7 @@ inline ProcessedHull process(const ParametricHull& h, int station_count = 45) {
     b.rudder.rudder_tc_tip = 0.12;
     b.rudder.rudder_section_factor = 0.68;
     b.rudder.rudder_cos_cant = 1.0;
-    hull_test::Session session(folder.path);
+    hull_test::Session session(folder.path());
     HullSetup setup = b.setup();
     out.ok = read_hull_offsets(session.units, "PAR", setup) == HullReadStatus::ok;
     out.console = session.console();

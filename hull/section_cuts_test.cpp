@@ -223,7 +223,7 @@ TEST(HeeledStationMoments, WaterOverTheDeckAtTheCentreline) {
     for (double over : {0.002, 0.05, 0.2, 0.6}) {
       const BoatAttitude att = heeled(deg);
       for (int s : {kCircle, kBilgeWall, kFlatFloor}) {
-        SCOPED_TRACE(testing::Message() << "heel " << deg << ", " << over << " over the deck, station " << s);
+        SCOPED_TRACE(::testing::Message() << "heel " << deg << ", " << over << " over the deck, station " << s);
         const double L = hs->point_z(151, s) - over;
         level.fill(L);
         integrate_heeled_stations(*hs, att, kHalfBwl, false, 0, level, moment);
