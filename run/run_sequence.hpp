@@ -23,10 +23,13 @@
 // fatal path after their own message.
 #pragma once
 
+#include <functional>
+
 #include "run/case_file.hpp"
 #include "run/initial_state.hpp"
 #include "run/trim_objective.hpp"
 #include "state/run_state.hpp"
+#include "textio/elapsed_clock.hpp"
 #include "textio/fixed_text.hpp"
 #include "textio/units.hpp"
 
@@ -56,6 +59,8 @@ struct RunContext {
   RunLocals locals{};
   // The trim objective; a run without one ends after the evaluation header.
   TrimObjective trim_objective{};
+  // Seconds on a clock that never jumps, for the execution time of a pass.
+  std::function<double()> clock = platform::monotonic_seconds;
 };
 
 void run_sequence(RunContext& ctx);

@@ -8,7 +8,6 @@
 #include "optimiser/implicit_filtering.hpp"
 #include "run/derived_quantities.hpp"
 #include "run/initial_state.hpp"
-#include "textio/elapsed_clock.hpp"
 #include "textio/fatal_error.hpp"
 #include "textio/fixed_field.hpp"
 #include "textio/fixed_text.hpp"
@@ -29,7 +28,7 @@ constexpr double kSmallerTrims = 0.864;
 
 TrimEvaluation evaluate(RunContext& ctx) {
   TrimEvaluation ev = ctx.trim_objective(ctx.state);
-  ctx.state.progress.statics.Ispike = ev.Ispike;
+  if (ev.Ispike) ctx.state.progress.statics.Ispike = *ev.Ispike;
   ctx.locals.last_objective = ev.objective;
   return ev;
 }
@@ -324,10 +323,10 @@ void run_optimisation_dialogue(RunContext& ctx) {
 
   while (budget != 0) {
     textio::write_list(u, kConsoleOutput);
-    const double pass_start = platform::monotonic_seconds();
+    const double pass_start = ctx.clock();
     run_pass(ctx, budget);
     write_summary(ctx);
-    const double minutes = (platform::monotonic_seconds() - pass_start) / 60.0;
+    const double minutes = (ctx.clock() - pass_start) / 60.0;
     textio::write_fixed(u, kConsoleOutput, "(A15,F7.2,A8)", " execution time", minutes, " minutes");
     textio::write_list(u, kConsoleOutput);
     textio::write_list(u, kConsoleOutput, " Do you want to continue the iterations?",

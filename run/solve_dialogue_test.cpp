@@ -5,51 +5,122 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "optimiser/implicit_filtering.hpp"
 #include "run/case_input_fixture.hpp"
+#include "run/derived_quantities.hpp"
 #include "run/initial_state.hpp"
 #include "run/program_frame.hpp"
 #include "run/run_sequence.hpp"
+#include "testing/temp_folder.hpp"
 #include "textio/fatal_error.hpp"
 
 namespace brevanto {
 namespace {
 
-// A trim objective that answers from a list of statuses (the last one
-// repeats) and, on success, leaves a plausible sailing state: heel 15
-// degrees, leeway 3 degrees, 6 knots less a bowl in the trims centred on
-// `best` (weighted by bowl_weight; with 0 the state does not depend on the
-// trims).
+constexpr double kPi = 3.141592653589793;
+constexpr double kKnotsPerMps = 1.9438444924406046;
+
+// The sailing state a scripted evaluation leaves behind.  With the boat's
+// velocity components zero the apparent wind lies on the true wind angle of
+// the example, 45 degrees, whatever the wind speed at the centre of effort;
+// a boat velocity of 100 m/s ahead (astern) puts it within a few degrees of
+// 0 (180).
+struct ScriptedState {
+  double knots = 6.0;
+  double vx = 0.0;
+  double vy = 0.0;
+  double awa = -1.0;  // >= 0: the boat sails ahead or astern so that the apparent wind lies at this angle, rad
+};
+
+int count_of(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// A trim objective that answers from lists of statuses and spike counts
+// (the last entry repeats).  Every evaluation leaves heel 15 degrees, leeway
+// 3 degrees, sinkage 0.05 m, trim 0.002 rad, a drive force of 250 N (Fx_aero
+// -250), a side force of 900 N, PENALTY 0.125 and the state of its phase.
+// A successful one is worth (knots - bowl) (1 - PENALTY), the bowl centred on
+// `best`; the value depends on the trims alone.
 struct ScriptedObjective {
   std::vector<int> statuses{0};
+  std::vector<std::optional<int>> spikes{2};
+  // State by phase: -1 the first solve (with its restarts and retries), k >= 0
+  // optimisation pass k with its re-evaluation.
+  std::function<ScriptedState(int, const TrimVector&)> state_of = [](int, const TrimVector&) {
+    return ScriptedState{};
+  };
   RangeArray<double, 1, 4> best{};
   double bowl_weight = 0.0;
-  std::vector<TrimVector> seen;
+  const std::ostringstream* console = nullptr;
 
-  TrimEvaluation operator()(RunState& s) {
-    const int status = statuses[std::min(seen.size(), statuses.size() - 1)];
-    seen.push_back(s.progress.trims);
-    if (status != 0) return {0, 1.0, status};
-    const TrimVector& t = s.progress.trims;
+  struct Call {
+    TrimVector trims;
+    int phase = -1;
+    int max_spikes = 0;
+    double heel_entry = 0.0, leeway_entry = 0.0, speed_entry = 0.0;  // best flow state, 125..127
+    std::string console;
+  };
+  std::vector<Call> calls;
+
+  double value(const TrimVector& t) const {
     const double bowl = (t.X1 - best[1]) * (t.X1 - best[1]) + (t.X2 - best[2]) * (t.X2 - best[2]) +
                         10.0 * (t.X3 - best[3]) * (t.X3 - best[3]) + (t.X4 - best[4]) * (t.X4 - best[4]);
-    const double knots = 6.0 - bowl_weight * bowl;
+    return -(6.0 - bowl_weight * bowl) * (1.0 - 0.125);
+  }
+
+  int phase() const {
+    const std::string text = console->str();
+    if (text.find(" apparent wind angle =") == std::string::npos) return -1;
+    return count_of(text, " execution time");
+  }
+
+  TrimEvaluation operator()(RunState& s) {
+    const std::size_t k = calls.size();
+    if (k > 3000) throw std::runtime_error("the dialogue does not end");
+    const int status = statuses[std::min(k, statuses.size() - 1)];
+    const std::optional<int> ispike = spikes[std::min(k, spikes.size() - 1)];
+    const BestFlowState& bf = s.progress.best_flow;
+    calls.push_back({s.progress.trims, phase(), s.progress.flow_control.max_spikes, bf.x[kHeelVariable],
+                     bf.x[kLeewayVariable], bf.x[kSpeedVariable], console->str()});
+    const ScriptedState st = state_of(calls.back().phase, s.progress.trims);
+    const PhysicalConstants& pc = s.setup.constants;
     BoatAttitude& a = s.work.attitude;
-    a.Phi = 15.0 * s.setup.constants.deg_to_rad;
+    a.Phi = 15.0 * pc.deg_to_rad;
     a.cos_heel = std::cos(a.Phi);
-    a.Delta = 3.0 * s.setup.constants.deg_to_rad;
+    a.Delta = 3.0 * pc.deg_to_rad;
     BoatState& b = s.work.boat;
-    b.V_boat = knots / s.setup.constants.knots_per_mps;
-    b.boat_vx = b.V_boat * std::cos(a.Delta);
-    b.boat_vy = b.V_boat * std::sin(a.Delta);
-    s.work.sail_forces.PENALTY = 0.0;
-    const double objective = -knots;
+    b.V_boat = st.knots / pc.knots_per_mps;
+    b.boat_vx = st.vx;
+    b.boat_vy = st.vy;
+    if (st.awa >= 0.0) {
+      // The apparent wind (U sin TWA - vy, U cos TWA + vx) at the centre of
+      // effort turned to the angle asked for, with vy = 0.
+      const WindProfile& w = s.setup.wind_profile;
+      int interval = 5;
+      const double u = wind_speed_at(w, (s.work.heeled_rig.rig_base_height + w.ce_height) * a.cos_heel, interval);
+      b.boat_vy = 0.0;
+      b.boat_vx = u * w.sin_twa / std::tan(st.awa) - u * w.cos_twa;
+    }
+    b.Z_trim = 0.05;
+    b.P_trim = 0.002;
+    s.work.sail_forces.Fx_aero = -250.0;
+    s.work.sail_forces.FS_aero = 900.0;
+    s.work.sail_forces.PENALTY = 0.125;
+    if (status != 0) return {ispike, 1.0, status};
+    const double objective = value(s.progress.trims);
     if (objective < s.progress.best_flow.best_objective) s.progress.best_flow.best_objective = objective;
-    return {2, objective, 0};
+    return {ispike, objective, 0};
   }
 };
 
@@ -61,21 +132,33 @@ struct DialogueRun {
   BestFlowState best{};
   StartingValues start{};
   int n_evaluations = 0;
-  double awa = 0.0;
+  int Ispike = 0;
   double x1_max = 0.0;
-  int jib_profile = 0;
 };
 
-DialogueRun run_example(const std::string& answers, ScriptedObjective& objective) {
+// Case lines of the trims X1..X4 (items 58..61).
+constexpr int kTrimLines[4] = {118, 120, 122, 124};
+
+// Runs the example through the whole sequence with `answers` on the console;
+// `trims` (when given) replaces the trims of the case file, `clock` the
+// monotonic clock.
+DialogueRun run_example(const std::string& answers, ScriptedObjective& objective,
+                        const std::vector<std::string>& trims = {},
+                        std::function<double()> clock = nullptr) {
   testing::ExampleFolder folder;
+  for (std::size_t i = 0; i < trims.size(); ++i) {
+    testing::ExampleFolder::set_line(folder.case_file(), kTrimLines[i], trims[i]);
+  }
   std::istringstream in(answers);
   std::ostringstream out;
+  objective.console = &out;
   auto state = std::make_unique<RunState>();
   DialogueRun run;
   {
     textio::Units units(in, out, folder.dir());
     RunContext ctx{*state, units, textio::FixedText<3>("EX1")};
     ctx.trim_objective = [&objective](RunState& s) { return objective(s); };
+    if (clock) ctx.clock = clock;
     try {
       run_sequence(ctx);
     } catch (const FatalError& e) {
@@ -90,9 +173,8 @@ DialogueRun run_example(const std::string& answers, ScriptedObjective& objective
   run.final_trims = state->progress.trims;
   run.best = state->progress.best_flow;
   run.n_evaluations = state->progress.optimiser.n_evaluations;
-  run.awa = state->work.wind.AWA;
+  run.Ispike = state->progress.statics.Ispike;
   run.x1_max = state->work.wind.x1_max;
-  run.jib_profile = state->setup.rig.jib_profile;
   return run;
 }
 
@@ -100,62 +182,134 @@ bool has_line(const std::string& console, const std::string& line) {
   return console.find("\n" + line + "\n") != std::string::npos;
 }
 
-TEST(SolveDialogue, FirstAttemptSolvesAndBudgetZeroGivesTheSummaryOnly) {
+// The summary of a state as the scripted objective leaves it, with the
+// apparent wind on the true wind angle.
+std::string summary(int ispike, const char* knots_text) {
+  return "\n"
+         " F_merit =   5.25000000000000     \n"
+         " V_boat  =   " + std::string(knots_text) + "     \n"
+         " Phi     =   15.0000000000000     \n"
+         " Delta   =   3.00000000000000     \n"
+         " Z_trim  =  5.000000000000000E-002\n"
+         " P_trim  =  2.000000000000000E-003\n"
+         " AWA     =   45.0000000000000     \n"
+         " Fx_aero =   250.000000000000     \n"
+         " FS_aero =   900.000000000000     \n"
+         " Ispike  =" + std::string(12 - std::to_string(ispike).size(), ' ') + std::to_string(ispike) + "\n"
+         " PENALTY =  0.125000000000000     \n";
+}
+
+TEST(SolveDialogue, BudgetZeroGivesTheSummaryOfTheLatestEvaluation) {
   ScriptedObjective obj;
+  obj.spikes = {4};
   const DialogueRun run = run_example("0\n\n", obj);
   EXPECT_FALSE(run.fatal);
-  EXPECT_EQ(obj.seen.size(), 1u);
+  EXPECT_EQ(obj.calls.size(), 1u);
   EXPECT_EQ(run.console.find("restart"), std::string::npos);
   EXPECT_EQ(run.console.find("Do you want to retry"), std::string::npos);
   EXPECT_TRUE(has_line(run.console, " max. number of iterations to optimize the trim parameters,"));
   EXPECT_TRUE(has_line(run.console, " between 100 and 500 is recommended:"));
-  EXPECT_NE(run.console.find("\n F_merit = "), std::string::npos);
-  EXPECT_TRUE(has_line(run.console, " Phi     =   15.0000000000000     "));
-  EXPECT_TRUE(has_line(run.console, " Ispike  =           2"));
+  // F_merit is the run's best, the drive force is minus Fx_aero, angles in
+  // degrees, the apparent wind recomputed from the latest state.
+  EXPECT_NE(run.console.find(summary(4, "6.00000000000000") +
+                             "\n"
+                             " Optimiser found this optimum:\n"),
+            std::string::npos)
+      << run.console;
   EXPECT_TRUE(has_line(run.console, " Optimiser used            0  function evaluations."));
   EXPECT_EQ(run.console.find("execution time"), std::string::npos);
   EXPECT_NE(run.console.rfind(" press Enter to quit\n"), std::string::npos);
 }
 
-TEST(SolveDialogue, SilentRetryScalesTheStartingStateWithoutAnyLine) {
+TEST(SolveDialogue, RestartCascadeScalesStateAndTrimsByItsFactors) {
+  // Every attempt fails: the silent retry starts from 0.9 of the starting
+  // heel, leeway and speed; the larger restart from 0.9 of them with the
+  // trims times 1.1; the smaller from 1.1 of them with those trims times
+  // 0.864; then the likely apparent wind angle and the fatal path.  A first
+  // failure of the rig clearance skips the silent retry.  Trims away from
+  // every clamp.
+  const std::vector<std::string> trims = {"0.05", "0.4", "0.08", "0.5"};
+  struct Case {
+    int first_status;
+    std::vector<double> state_factor;  // of the best flow state at each attempt
+    std::vector<double> trim_factor;
+  };
+  const Case cases[] = {
+      {1, {0.0, 0.9, 0.9, 1.1}, {1.0, 1.0, 1.1, 1.1 * 0.864}},
+      {10, {0.0, 0.9, 1.1}, {1.0, 1.1, 1.1 * 0.864}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first_status);
+    ScriptedObjective obj;
+    obj.statuses = {c.first_status, 1};
+    const DialogueRun run = run_example("\n", obj, trims);
+    EXPECT_TRUE(run.fatal);
+    ASSERT_EQ(obj.calls.size(), c.state_factor.size());
+    const StartingValues& s = run.start;
+    const TrimVector& t0 = obj.calls[0].trims;
+    EXPECT_EQ(t0.X2, 0.4);
+    for (std::size_t k = 1; k < obj.calls.size(); ++k) {
+      const auto& call = obj.calls[k];
+      EXPECT_DOUBLE_EQ(call.heel_entry, c.state_factor[k] * s.phi0 / 0.4) << k;
+      EXPECT_DOUBLE_EQ(call.leeway_entry, c.state_factor[k] * s.delta0 / 0.07) << k;
+      EXPECT_DOUBLE_EQ(call.speed_entry, c.state_factor[k] * s.v0 / 3.0) << k;
+      EXPECT_NEAR(call.trims.X1, c.trim_factor[k] * t0.X1, 1e-15) << k;
+      EXPECT_NEAR(call.trims.X2, c.trim_factor[k] * t0.X2, 1e-15) << k;
+      EXPECT_NEAR(call.trims.X3, c.trim_factor[k] * t0.X3, 1e-15) << k;
+      EXPECT_NEAR(call.trims.X4, c.trim_factor[k] * t0.X4, 1e-15) << k;
+    }
+    // Each restart line comes before the attempt it announces.
+    const std::size_t larger = c.first_status == 1 ? 2 : 1;
+    EXPECT_EQ(count_of(obj.calls[larger - 1].console, "restart with larger"), 0);
+    EXPECT_EQ(count_of(obj.calls[larger].console, " restart with larger initial values\n"), 1);
+    EXPECT_EQ(count_of(obj.calls[larger].console, "restart with smaller"), 0);
+    EXPECT_EQ(count_of(obj.calls[larger + 1].console, " restart with smaller initial values\n"), 1);
+    EXPECT_NE(run.console.find(" restart with smaller initial values\n"
+                               " No solution for current initial values.\n"
+                               " Try different initial values in input file.\n"
+                               "\n"
+                               " apparent wind angle most likely   45. degrees\n"
+                               "\n"
+                               " fatal error occured, execution terminated\n"),
+              std::string::npos)
+        << run.console;
+  }
+}
+
+TEST(SolveDialogue, SilentRetryAloneAsksNothing) {
   ScriptedObjective obj;
   obj.statuses = {1, 0};
   const DialogueRun run = run_example("0\n\n", obj);
   EXPECT_FALSE(run.fatal);
-  EXPECT_EQ(obj.seen.size(), 2u);
+  EXPECT_EQ(obj.calls.size(), 2u);
   EXPECT_EQ(run.console.find("restart"), std::string::npos);
-  EXPECT_DOUBLE_EQ(run.best.x[kHeelVariable], 0.9 * run.start.phi0 / 0.4);
-  EXPECT_DOUBLE_EQ(run.best.x[kLeewayVariable], 0.9 * run.start.delta0 / 0.07);
-  EXPECT_DOUBLE_EQ(run.best.x[kSpeedVariable], 0.9 * run.start.v0 / 3.0);
+  EXPECT_EQ(run.console.find("Do you want to retry"), std::string::npos);
 }
 
-TEST(SolveDialogue, RestartCascadeEndsOnTheFatalPathWithTheLikelyApparentWindAngle) {
+TEST(SolveDialogue, RetryQuestionOnlyWhenTheRestartChangedTheTrims) {
+  // X1 = 0, X2 = X4 = 0.05 and X3 = x3_min sit on their lower clamps: scaled
+  // by 1.1 and then by 0.864 they come back exactly as read, and no question
+  // is asked; after the larger restart alone they differ.
+  const std::vector<std::string> on_clamps = {"0.0", "0.05", "0.04", "0.05"};
   struct Case {
     std::vector<int> statuses;
-    std::size_t evaluations;
+    bool asked;
   };
-  // A rig-clearance failure first skips the silent retry.
-  for (const Case& c : {Case{{1}, 4u}, Case{{10, 1}, 3u}}) {
+  for (const Case& c : {Case{{1, 1, 1, 0}, false}, Case{{1, 1, 0}, true}}) {
     ScriptedObjective obj;
     obj.statuses = c.statuses;
-    const DialogueRun run = run_example("\n", obj);
-    EXPECT_TRUE(run.fatal);
-    EXPECT_EQ(obj.seen.size(), c.evaluations);
-    const auto larger = run.console.find(" restart with larger initial values\n");
-    const auto smaller = run.console.find(" restart with smaller initial values\n");
-    const auto none = run.console.find(" No solution for current initial values.\n"
-                                       " Try different initial values in input file.\n\n"
-                                       " apparent wind angle most likely");
-    ASSERT_NE(larger, std::string::npos);
-    EXPECT_LT(larger, smaller);
-    EXPECT_LT(smaller, none);
-    EXPECT_NE(run.console.find(" degrees\n\n fatal error occured, execution terminated\n"), std::string::npos);
-    // The trims of the last attempt: scaled by 1.1, then by 0.864.
-    EXPECT_NEAR(obj.seen.back().X2, obj.seen.front().X2 * 1.1 * 0.864, 1e-12);
+    const DialogueRun run = run_example(c.asked ? "n\n0\n\n" : "0\n\n", obj, on_clamps);
+    EXPECT_FALSE(run.fatal);
+    EXPECT_EQ(obj.calls.size(), c.statuses.size());
+    EXPECT_EQ(run.console.find("Do you want to retry") != std::string::npos, c.asked) << c.statuses.size();
+    const TrimVector& last = obj.calls.back().trims;
+    const bool same = last.X1 == run.as_read.X1 && last.X2 == run.as_read.X2 && last.X3 == run.as_read.X3 &&
+                      last.X4 == run.as_read.X4;
+    EXPECT_EQ(same, !c.asked);
   }
 }
 
-TEST(SolveDialogue, RetryQuestionAfterATrimRestart) {
+TEST(SolveDialogue, RetryAnsweredYesRunsTheCascadeAgainFromTheTrimsAsRead) {
   for (const std::string answer : {"n", "y"}) {
     ScriptedObjective obj;
     obj.statuses = {1, 1, 0, 0};
@@ -166,67 +320,278 @@ TEST(SolveDialogue, RetryQuestionAfterATrimRestart) {
                                "  learned distribution of the induced velocities? Type Yes or No\n"),
               std::string::npos);
     if (answer == "y") {
-      // The cascade runs again from the trims as read, their defaults now
-      // taken from the heel and apparent wind angle of the solution found.
-      ASSERT_EQ(obj.seen.size(), 4u);
+      // The trims as read (all 100.0) take their defaults from the heel and
+      // apparent wind angle of the solution found: 15 and 45 degrees.
+      ASSERT_EQ(obj.calls.size(), 4u);
       TrimVector expected = run.as_read;
-      set_default_trim(expected, 15.0 * 3.141592653589793 / 180.0, run.awa, run.x1_max, run.final_trims.x3_min,
-                       run.jib_profile);
-      EXPECT_DOUBLE_EQ(obj.seen[3].X1, expected.X1);
-      EXPECT_DOUBLE_EQ(obj.seen[3].X2, expected.X2);
-      EXPECT_DOUBLE_EQ(obj.seen[3].X3, expected.X3);
-      EXPECT_DOUBLE_EQ(obj.seen[3].X4, expected.X4);
+      set_default_trim(expected, 15.0 * kPi / 180.0, 45.0 * kPi / 180.0, run.x1_max, run.final_trims.x3_min, 1);
+      EXPECT_NEAR(obj.calls[3].trims.X1, expected.X1, 1e-12);
+      EXPECT_NEAR(obj.calls[3].trims.X2, expected.X2, 1e-12);
+      EXPECT_NEAR(obj.calls[3].trims.X3, expected.X3, 1e-12);
+      EXPECT_NEAR(obj.calls[3].trims.X4, expected.X4, 1e-12);
     } else {
-      EXPECT_EQ(obj.seen.size(), 3u);
-      EXPECT_NEAR(run.final_trims.X2, obj.seen[0].X2 * 1.1, 1e-12);
+      EXPECT_EQ(obj.calls.size(), 3u);
+      EXPECT_NEAR(run.final_trims.X2, obj.calls[0].trims.X2 * 1.1, 1e-12);
     }
   }
 }
 
-TEST(SolveDialogue, UnreadableBudgetEndsOnTheFatalPath) {
-  ScriptedObjective obj;
-  const DialogueRun run = run_example("many\n\n", obj);
-  EXPECT_TRUE(run.fatal);
-  EXPECT_EQ(run.console.find("F_merit"), std::string::npos);
+// One optimisation pass as the optimiser makes it on its own: the trial
+// trims of run_implicit_filtering from `start` inside [lower, upper] with the
+// program's settings, fscale and budget, on the objective's values.
+std::vector<TrimVector> optimiser_trials(const ScriptedObjective& obj, const TrimVector& start,
+                                         const RangeArray<double, 1, 4>& lower, const RangeArray<double, 1, 4>& upper,
+                                         double fscale, int budget) {
+  std::vector<TrimVector> trials;
+  auto objective = [&](const OptimiserPoint& p) {
+    TrimVector t = start;
+    t.X1 = p[1];
+    t.X2 = p[2];
+    t.X3 = p[3];
+    t.X4 = p[4];
+    trials.push_back(t);
+    return TrialOutcome{obj.value(t), 0};
+  };
+  RangeArray<double, 1, 4> x{};
+  x[1] = start.X1;
+  x[2] = start.X2;
+  x[3] = start.X3;
+  x[4] = start.X4;
+  OptimiserParameters params = trim_optimiser_parameters(fscale, budget);
+  OptimiserState state{};
+  PhysicalConstants constants{};
+  testing::TempFolder folder;
+  std::istringstream in;
+  std::ostringstream out;
+  textio::Units units(in, out, folder.path());
+  double f = 0.0;
+  run_implicit_filtering(RangeSpan<double, 1>(x), RangeSpan<const double, 1>(upper), RangeSpan<const double, 1>(lower),
+                         params, f, state, constants, units, objective);
+  return trials;
 }
 
-TEST(SolveDialogue, OptimisationPassStaysInItsBoundsAndImprovesTheSpeed) {
-  // The bowl's centre lies inside the first pass's bounds around the
-  // starting trims of the example.
+TEST(SolveDialogue, EachPassSetsItsBoundsSpikeLimitAndScaleFromTheStateBeforeIt) {
+  // Four passes, each after a state whose apparent wind angle picks another
+  // term of the X1 bounds max(min(AWA - 1, X1 - 0.1), max(0, X1 - 0.2)) and
+  // min(max(AWA, X1 + 0.1), min(x1_max, X1 + 0.2)), and another spike limit
+  // (20 above 1.4 rad, 12 above 1.0, else 7).  Every state sails at 6.9
+  // knots: fscale 6.  Each pass must evaluate exactly the trials the
+  // optimiser makes on its own from the pass's start with those bounds, that
+  // scale and the pass's budget, then re-evaluate its final point.
+  struct Pass {
+    double awa_above_x1;  // the apparent wind angle the pass starts with, X1 + this (or, when
+    double awa;           // awa_above_x1 is 0, this fixed angle)
+    double lower_x1;      // X1 lower bound relative to X1
+    double upper_x1;      // X1 upper bound relative to X1; 0: x1_max
+    int spike_limit;
+    int budget;
+  };
+  const Pass passes[] = {
+      {0.85, 0.0, -0.15, 0.2, 12, 30},  // AWA - 1 and X1 + 0.2
+      {0.15, 0.0, -0.2, 0.15, 7, 25},   // X1 - 0.2 and AWA
+      {0.0, 0.05, -0.2, 0.1, 7, 20},    // X1 - 0.2 and X1 + 0.1
+      {0.0, 3.0, -0.1, 0.0, 20, 25},    // X1 - 0.1 and x1_max (X1 has grown towards 0.45)
+  };
   ScriptedObjective obj;
-  const DialogueRun probe = run_example("0\n\n", obj);
-  const TrimVector start = probe.final_trims;
-  obj = ScriptedObjective{};
   obj.bowl_weight = 1.0;
-  obj.best[1] = start.X1 + 0.05;
-  obj.best[2] = start.X2 - 0.1;
-  obj.best[3] = start.X3 + 0.02;
-  obj.best[4] = start.X4 + 0.1;
-  const DialogueRun run = run_example("60\n0\n\n", obj);
-  EXPECT_FALSE(run.fatal);
-  EXPECT_TRUE(has_line(run.console, "  Do you want to continue the iterations?"));
-  EXPECT_TRUE(has_line(run.console, "  If YES, type the additional number of iterations, if NO, type 0"));
-  EXPECT_NE(run.console.find(" execution time"), std::string::npos);
-  EXPECT_NE(run.console.find(" apparent wind angle ="), std::string::npos);
-  // First evaluation, the optimiser's, one re-evaluation at its optimum.
-  EXPECT_EQ(obj.seen.size(), 1u + static_cast<std::size_t>(run.n_evaluations) + 1u);
-  EXPECT_GT(run.n_evaluations, 0);
-  for (std::size_t i = 1; i < obj.seen.size(); ++i) {
-    EXPECT_LE(std::fabs(obj.seen[i].X2 - start.X2), 0.2 + 1e-12);
-    EXPECT_LE(std::fabs(obj.seen[i].X3 - start.X3), 0.05 + 1e-12);
-    EXPECT_LE(std::fabs(obj.seen[i].X4 - start.X4), 0.2 + 1e-12);
+  obj.best[1] = 0.45;
+  obj.best[2] = 0.45;
+  obj.best[3] = 0.11;
+  obj.best[4] = 0.55;
+  obj.state_of = [&passes](int phase, const TrimVector& t) {
+    ScriptedState st;
+    st.knots = 6.9;
+    if (phase + 1 < 4) {
+      const Pass& next = passes[phase + 1];
+      st.awa = next.awa_above_x1 > 0.0 ? t.X1 + next.awa_above_x1 : next.awa;
+    }
+    return st;
+  };
+  const DialogueRun run = run_example("30\n25\n20\n25\n0\n\n", obj, {"0.3", "0.4", "0.1", "0.5"});
+  ASSERT_FALSE(run.fatal) << run.console;
+  ASSERT_EQ(count_of(run.console, " execution time"), 4);
+
+  std::vector<std::vector<TrimVector>> trials(4);
+  TrimVector start[4];
+  for (std::size_t k = 0; k < obj.calls.size(); ++k) {
+    const auto& call = obj.calls[k];
+    if (call.phase < 0) continue;
+    ASSERT_LT(call.phase, 4);
+    if (trials[call.phase].empty()) start[call.phase] = obj.calls[k - 1].trims;
+    trials[call.phase].push_back(call.trims);
+    EXPECT_EQ(call.max_spikes, passes[call.phase].spike_limit) << "pass " << call.phase << ", call " << k;
   }
-  EXPECT_NEAR(run.final_trims.X2, obj.best[2], 0.02);
-  EXPECT_NEAR(run.final_trims.X4, obj.best[4], 0.02);
-  EXPECT_GT(-run.best.best_objective, 5.99);
+  for (int p = 0; p < 4; ++p) {
+    SCOPED_TRACE(::testing::Message() << "pass " << p);
+    const Pass& c = passes[p];
+    const TrimVector& x = start[p];
+    if (c.upper_x1 == 0.0) {
+      ASSERT_GT(x.X1 + 0.2, run.x1_max);
+    } else {
+      ASSERT_LT(x.X1 + c.upper_x1, run.x1_max);
+    }
+    ASSERT_GE(trials[p].size(), 2u);
+    trials[p].pop_back();  // the re-evaluation at the optimiser's final point
+    RangeArray<double, 1, 4> lower{}, upper{};
+    lower[1] = x.X1 + c.lower_x1;
+    upper[1] = c.upper_x1 == 0.0 ? run.x1_max : x.X1 + c.upper_x1;
+    lower[2] = x.X2 - 0.2;
+    upper[2] = x.X2 + 0.2;
+    lower[3] = x.X3 - 0.05;
+    upper[3] = x.X3 + 0.05;
+    lower[4] = x.X4 - 0.2;
+    upper[4] = x.X4 + 0.2;
+    const std::vector<TrimVector> expected = optimiser_trials(obj, x, lower, upper, 6.0, c.budget);
+    ASSERT_EQ(trials[p].size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_NEAR(trials[p][i].X1, expected[i].X1, 1e-12) << i;
+      EXPECT_NEAR(trials[p][i].X2, expected[i].X2, 1e-12) << i;
+      EXPECT_NEAR(trials[p][i].X3, expected[i].X3, 1e-12) << i;
+      EXPECT_NEAR(trials[p][i].X4, expected[i].X4, 1e-12) << i;
+    }
+  }
+  // The count of the last pass alone.
+  EXPECT_EQ(run.n_evaluations, static_cast<int>(trials[3].size()));
+  EXPECT_TRUE(has_line(run.console, " Optimiser used " + std::string(12 - std::to_string(trials[3].size()).size(), ' ') +
+                                        std::to_string(trials[3].size()) + "  function evaluations."));
 }
 
-TEST(SolveDialogue, NegativeBudgetIsRefusedByTheOptimiserAndTheSummaryFollows) {
+TEST(SolveDialogue, ScaleOfAPassIsTheSpeedInWholeKnots) {
+  // fscale is the boat speed in knots with its fraction cut off: 6 at 6.9
+  // knots, 0 at 0.6 knots (which the optimiser takes as 1).  A steep bowl
+  // gives stencil gradients long enough that the search directions keep
+  // their length, which depends on fscale.  The apparent wind at 45 degrees
+  // leaves the X1 bounds at X1 - 0.2 .. X1 + 0.2.
+  for (const double knots : {6.9, 0.6}) {
+    SCOPED_TRACE(knots);
+    ScriptedObjective obj;
+    obj.bowl_weight = 100.0;
+    obj.best[1] = 0.35;
+    obj.best[2] = 0.45;
+    obj.best[3] = 0.11;
+    obj.best[4] = 0.55;
+    obj.state_of = [knots](int, const TrimVector&) {
+      ScriptedState st;
+      st.knots = knots;
+      return st;
+    };
+    const DialogueRun run = run_example("30\n0\n\n", obj, {"0.3", "0.4", "0.1", "0.5"});
+    ASSERT_FALSE(run.fatal);
+    const TrimVector x = obj.calls.front().trims;
+    std::vector<TrimVector> trials;
+    for (std::size_t k = 1; k + 1 < obj.calls.size(); ++k) trials.push_back(obj.calls[k].trims);
+    RangeArray<double, 1, 4> lower{}, upper{};
+    lower[1] = x.X1 - 0.2;
+    upper[1] = x.X1 + 0.2;
+    lower[2] = x.X2 - 0.2;
+    upper[2] = x.X2 + 0.2;
+    lower[3] = x.X3 - 0.05;
+    upper[3] = x.X3 + 0.05;
+    lower[4] = x.X4 - 0.2;
+    upper[4] = x.X4 + 0.2;
+    const std::vector<TrimVector> expected = optimiser_trials(obj, x, lower, upper, std::trunc(knots), 30);
+    ASSERT_EQ(trials.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(trials[i].X1, expected[i].X1) << i;
+      EXPECT_EQ(trials[i].X2, expected[i].X2) << i;
+      EXPECT_EQ(trials[i].X3, expected[i].X3) << i;
+      EXPECT_EQ(trials[i].X4, expected[i].X4) << i;
+    }
+  }
+}
+
+TEST(SolveDialogue, PassesRunWhileTheBudgetAnswerIsPositive) {
+  // A pass per positive answer; 0, a negative answer or the end of the
+  // console input ends the passes and the run ends regularly.  The end of
+  // input at the first question counts as 0: the summary without a pass.
+  struct Case {
+    const char* answers;
+    int passes;
+  };
+  const Case cases[] = {
+      {"", 0}, {"5\n", 1}, {"5\n0\n\n", 1}, {"5\n-3\n\n", 1}, {"5\n4\n0\n\n", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answers);
+    ScriptedObjective obj;
+    const DialogueRun run = run_example(c.answers, obj);
+    EXPECT_FALSE(run.fatal);
+    EXPECT_EQ(count_of(run.console, " execution time"), c.passes);
+    EXPECT_EQ(count_of(run.console, "  Do you want to continue the iterations?\n"
+                                    "  If YES, type the additional number of iterations, if NO, type 0\n"),
+              c.passes);
+    EXPECT_EQ(count_of(run.console, " F_merit ="), c.passes == 0 ? 1 : c.passes);
+    EXPECT_EQ(count_of(run.console, " press Enter to quit\n"), 1);
+    if (c.passes > 0) {
+      // Before the first pass: the apparent wind angle in a fixed layout.
+      EXPECT_EQ(count_of(run.console, "\n\n apparent wind angle =   45.0 degrees\n"), 1);
+    }
+  }
+}
+
+TEST(SolveDialogue, ExecutionTimeOfEachPassInMinutes) {
+  // The clock is read when a pass starts and after its summary.
+  std::vector<double> readings = {1000.0, 1090.0, 5000.0, 5001.5};
+  std::size_t next = 0;
+  auto clock = [&] { return readings.at(next++); };
+  ScriptedObjective obj;
+  const DialogueRun run = run_example("5\n4\n0\n\n", obj, {}, clock);
+  EXPECT_FALSE(run.fatal);
+  EXPECT_EQ(next, 4u);
+  EXPECT_TRUE(has_line(run.console, " execution time   1.50 minutes"));
+  EXPECT_TRUE(has_line(run.console, " execution time   0.03 minutes"));
+}
+
+TEST(SolveDialogue, FailedReEvaluationAtTheOptimumEndsTheRunOnlyForAFailedSolve) {
+  // A probe run counts the pass's evaluations; then the re-evaluation at the
+  // optimiser's final point (the call after them) fails: status 1 ends on
+  // the fatal path with its message, status 10 (rig clearance) goes on to the
+  // summary.
+  ScriptedObjective probe;
+  (void)run_example("5\n0\n\n", probe);
+  const std::size_t re_evaluation = probe.calls.size() - 1;
+  for (int status : {1, 10}) {
+    ScriptedObjective obj;
+    obj.statuses.assign(re_evaluation + 1, 0);
+    obj.statuses.back() = status;
+    obj.statuses.push_back(0);
+    const DialogueRun run = run_example("5\n0\n\n", obj);
+    EXPECT_EQ(obj.calls.size(), re_evaluation + 1) << status;
+    EXPECT_EQ(run.fatal, status == 1);
+    const bool message = run.console.find("\n convergence for the optimum could not be repeated\n\n"
+                                          " fatal error occured, execution terminated\n") != std::string::npos;
+    EXPECT_EQ(message, status == 1);
+    EXPECT_EQ(count_of(run.console, " F_merit ="), status == 1 ? 0 : 1);
+  }
+}
+
+TEST(SolveDialogue, SpikeCountStaysWhenAnEvaluationHasNone) {
+  // The first attempt's coupled solve fails with 5 spikes; the retries fail
+  // in the clew solve and count none: the run keeps 5.
+  ScriptedObjective obj;
+  obj.statuses = {1};
+  obj.spikes = {5, std::nullopt};
+  const DialogueRun run = run_example("\n", obj);
+  EXPECT_TRUE(run.fatal);
+  EXPECT_EQ(obj.calls.size(), 4u);
+  EXPECT_EQ(run.Ispike, 5);
+}
+
+TEST(SolveDialogue, UnreadableBudgetEndsOnTheFatalPath) {
+  for (const char* answers : {"many\n\n", "5\nmore\n\n"}) {
+    ScriptedObjective obj;
+    const DialogueRun run = run_example(answers, obj);
+    EXPECT_TRUE(run.fatal) << answers;
+    EXPECT_NE(run.console.find(" fatal error occured, execution terminated\n"), std::string::npos);
+  }
+}
+
+TEST(SolveDialogue, NegativeFirstBudgetIsRefusedByTheOptimiserAndTheSummaryFollows) {
   ScriptedObjective obj;
   const DialogueRun run = run_example("-5\n0\n\n", obj);
   EXPECT_FALSE(run.fatal);
-  EXPECT_EQ(obj.seen.size(), 2u);  // the first solve and the re-evaluation
-  EXPECT_NE(run.console.find("F_merit ="), std::string::npos);
+  EXPECT_EQ(obj.calls.size(), 2u);  // the first solve and the re-evaluation
+  EXPECT_TRUE(has_line(run.console, " maxit(2) < 0"));
   EXPECT_TRUE(has_line(run.console, " Optimiser used            0  function evaluations."));
 }
 

@@ -4,7 +4,9 @@
 // lower X4 in place) and hands back the spike count of the flow solution, the
 // objective (minus F_merit, 1.0 on failure) and a status: 0 success, 1 the
 // headsail clew solve or the coupled solve failed or too many spikes, 10 the
-// rig clearance is violated.  On success it has left the solved sailing state
+// rig clearance is violated.  The spike count is empty when no flow solution
+// was attempted (the clew solve failed): the run's Ispike then keeps the
+// count of the last evaluation that had one.  On success it has left the solved sailing state
 // in BoatAttitude, BoatState and HeeledRigGeometry, the rig forces in
 // SailForces, and has printed its evaluation row; it keeps the best state of
 // the run in BestFlowState.
@@ -17,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "sails/coupled_residual.hpp"
 #include "state/run_state.hpp"
@@ -25,7 +28,7 @@
 namespace brevanto {
 
 struct TrimEvaluation {
-  int Ispike = 0;
+  std::optional<int> Ispike;  // empty: not written (no flow solution attempted)
   double objective = 1.0;
   int status = 1;
 };
