@@ -2,7 +2,6 @@
 // close-hauled state (heel 20 degrees, Froude number 0.35, slightly sunk and
 // trimmed): the wave profile with its wetted sections, the whole body flow
 // (which includes the wave profile), and the boundary-layer march.
-// Run from the hydro folder (it reads ../examples/yacht-ex1).
 #include <benchmark/benchmark.h>
 
 #include "hydro/hull_flow_test_support.hpp"
@@ -29,7 +28,7 @@ CloseHauled& close_hauled() {
 void BM_HullWaveProfile(benchmark::State& st) {
   CloseHauled& c = close_hauled();
   if (!c.ok) {
-    st.SkipWithError("example hull not found (run from the hydro folder)");
+    st.SkipWithError("example hull not read");
     return;
   }
   const double p = 0.05;
@@ -45,7 +44,7 @@ BENCHMARK(BM_HullWaveProfile)->Unit(benchmark::kMicrosecond);
 void BM_BodyPotentialFlow(benchmark::State& st) {
   CloseHauled& c = close_hauled();
   if (!c.ok) {
-    st.SkipWithError("example hull not found (run from the hydro folder)");
+    st.SkipWithError("example hull not read");
     return;
   }
   for (auto _ : st) {
@@ -59,7 +58,7 @@ BENCHMARK(BM_BodyPotentialFlow)->Unit(benchmark::kMicrosecond);
 void BM_BoundaryLayerMarch(benchmark::State& st) {
   CloseHauled& c = close_hauled();
   if (!c.ok) {
-    st.SkipWithError("example hull not found (run from the hydro folder)");
+    st.SkipWithError("example hull not read");
     return;
   }
   BulirschStoerState steps;
