@@ -9,6 +9,7 @@
 #include "textio/fixed_field.hpp"
 #include "textio/fixed_text.hpp"
 #include "textio/free_form.hpp"
+#include "textio/input_refusal.hpp"
 
 namespace brevanto {
 
@@ -19,7 +20,24 @@ using textio::ReadStatus;
 
 void say(textio::Units& units, const char* text) { textio::write_list(units, kConsoleOutput, text); }
 
-void store_point(HullOffsets& o, int p, int s, double x, double y, double z, bool xaxis, bool zaxis) {
+// Offsets values are lengths of the hull drawing in its own units (metres or
+// millimetres, say); one beyond a million units is no hull, would meet the
+// empty-slot marker 1e9 and could overflow the cleaning's squares.  It is
+// refused where it is read, naming the file, the line and the value.
+constexpr double kLargestOffset = 1e6;
+
+void require_offset(textio::Units& units, const char* what, double value) {
+  if (!(std::fabs(value) <= kLargestOffset)) {
+    refuse_input_value(units, units.file_name(kOffsetsUnit), units.record_number(kOffsetsUnit), what,
+                       range_problem(-kLargestOffset, kLargestOffset, "offsets units"));
+  }
+}
+
+void store_point(textio::Units& units, HullOffsets& o, int p, int s, double x, double y, double z, bool xaxis,
+                 bool zaxis) {
+  require_offset(units, "station x", x);
+  require_offset(units, "half-breadth", y);
+  require_offset(units, "height", z);
   o.offset_station_x[s] = xaxis ? x : -x;
   o.offset_y(p, s) = std::fabs(y);
   o.offset_z(p, s) = zaxis ? z : -z;
@@ -66,6 +84,7 @@ OffsetsReadStatus read_offsets_format3(textio::Units& units, HullOffsets& o, int
     double x = 0.0;
     int n = 0;
     textio::read_list(units, kOffsetsUnit, x, n);
+    require_offset(units, "station x", x);
     if (n > kMaxOffsetPoints) {
       say(units, "sections must not have more than 400 points");
       return OffsetsReadStatus::too_many_points;
@@ -75,7 +94,7 @@ OffsetsReadStatus read_offsets_format3(textio::Units& units, HullOffsets& o, int
       double y = 0.0;
       double z = 0.0;
       textio::read_list(units, kOffsetsUnit, y, z);
-      store_point(o, p, s, x, y, z, xaxis, zaxis);
+      store_point(units, o, p, s, x, y, z, xaxis, zaxis);
     }
     counts[s] = n < 0 ? 0 : n;
     if (counts[s] > npmax) npmax = counts[s];
@@ -105,6 +124,7 @@ OffsetsReadStatus read_offsets_format2(textio::Units& units, HullOffsets& o, int
     if (textio::read_fixed_or_eof(units, kOffsetsUnit, "(T10,F10.3)", x) == ReadStatus::end_of_file) {
       return done(o);
     }
+    require_offset(units, "station x", x);
     ++s;
     if (s > kMaxOffsetStations) {
       say(units, "not more than 52 stations allowed");
@@ -124,7 +144,7 @@ OffsetsReadStatus read_offsets_format2(textio::Units& units, HullOffsets& o, int
         say(units, "reduce precision in Delftship");
         return OffsetsReadStatus::too_many_points;
       }
-      store_point(o, p, s, x, y, z, xaxis, zaxis);
+      store_point(units, o, p, s, x, y, z, xaxis, zaxis);
       if (p > npmax) npmax = p;
       // A line that begins with a blank holds the next point of this station;
       // any other line closes the station.
@@ -184,7 +204,7 @@ OffsetsReadStatus read_offsets_format1(textio::Units& units, HullOffsets& o, int
       nsta = s;
     }
     x_before = x;
-    store_point(o, p, s, x, y, z, xaxis, zaxis);
+    store_point(units, o, p, s, x, y, z, xaxis, zaxis);
     counts[s] = p;
   }
 }

@@ -69,19 +69,36 @@ std::string number_text(double x) {
 }
 
 // The wave-length header of the kyy0.2 table must give positive lengths that
-// grow from column to column, so that the frequencies exist and fall.
+// grow from column to column, so that the frequencies exist and fall, and no
+// longer than 100 waterline lengths (the tables end near 6).
+constexpr double kLongestWaveRatio = 100.0;
+// The response coefficients are regression coefficients of order one; one
+// beyond this magnitude is no table value and could overflow the response.
+constexpr double kLargestCoefficient = 1e4;
+
 void check_wave_lengths(const textio::Units& units, int unit, const WaveLengthRatios& ratio, const Section& s) {
   for (int j = s.first; j < s.first + s.count; ++j) {
-    const bool positive = ratio(j) > 0.0;
+    const bool positive = ratio(j) > 0.0 && ratio(j) <= kLongestWaveRatio;
     const bool increasing = j == 1 || ratio(j) > ratio(j - 1);
     if (positive && increasing) continue;
     std::string found = number_text(ratio(j)) + " in column " + std::to_string(j);
     if (positive) found += " after " + number_text(ratio(j - 1));
     throw FatalError::input_abort("input error: " + units.describe(unit) + ", line " +
                                   std::to_string(units.record_number(unit)) +
-                                  ": expected wave length/lwl values that are positive and increase from column to "
+                                  ": expected wave length/lwl values between 0 and 100 that increase from column to "
                                   "column, found " +
                                   found);
+  }
+}
+
+// Every coefficient of a record lies within kLargestCoefficient.
+void check_coefficients(const textio::Units& units, int unit, const double* row, const Section& s, int c) {
+  for (int i = 0; i < s.count; ++i) {
+    if (std::fabs(row[i]) <= kLargestCoefficient) continue;
+    throw FatalError::input_abort("input error: " + units.describe(unit) + ", line " +
+                                  std::to_string(units.record_number(unit)) + ": coefficient " + std::to_string(c) +
+                                  " in column " + std::to_string(s.first + i) + " must lie between -10000 and 10000, found " +
+                                  number_text(row[i]));
   }
 }
 
@@ -119,6 +136,7 @@ bool read_wave_table(textio::Units& units, int m, WaveResponseTable& table, Wave
           // The columns of one coefficient lie side by side in the table.
           const auto row = section_items(items, &table(s.first, c, h, n, m), s.count);
           (void)textio::read_list_items(units, unit, ReadMode::abort, row);
+          check_coefficients(units, unit, &table(s.first, c, h, n, m), s, c);
         }
       }
     }

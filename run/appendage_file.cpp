@@ -26,8 +26,26 @@ void warn_reduced_accuracy(textio::Units& units, const char* text) {
   textio::write_list(units, kFoilWarningUnit, text);
 }
 
-void require_positive(const ItemLineReader& in, long line, const std::string& what, double value) {
-  if (!(value > 0.0)) in.refuse(line, what, "must be greater than 0");
+// Physical ranges of the appendage values as the file gives them (lengths
+// before the appendage scale), wide enough for any keel and rudder; a value
+// outside is refused as it is read (the section families excepted, which
+// have their own messages).
+struct Range {
+  double lo, hi;
+  const char* unit;
+};
+constexpr Range kLength{0.01, 50.0, "m"};          // depths, spans, chords
+constexpr Range kPosition{-50.0, 50.0, "m"};       // centres of gravity, offsets
+constexpr Range kAngle{-90.0, 90.0, "degrees"};    // sweeps (60 and more: warning) and cant
+constexpr Range kThickness{0.01, 0.5, ""};         // thickness ratios
+constexpr Range kAreaFactor{0.1, 2.0, ""};         // section area over chord^2 t/c
+constexpr Range kBulbDimension{0.0, 20.0, "m"};
+constexpr double kMagnitude = 1e6;
+
+template <class... Values>
+void read_in_range(ItemLineReader& in, const std::string& what, const Range& r, Values&... values) {
+  in.read_item(what, values...);
+  (in.require_range(in.line(), what, values, r.lo, r.hi, r.unit), ...);
 }
 
 }  // namespace
@@ -50,25 +68,23 @@ void read_appendage_file(textio::Units& units, const textio::FixedText<12>& name
 
   // 2. Keel.
   in.skip_line();
-  in.read_item("keel centre of gravity", keel.keel_value1);
+  read_in_range(in, "keel centre of gravity", kPosition, keel.keel_value1);
   keel.keel_value1 *= scale;
   in.skip_line();
-  in.read_item("keel section-area factor", keel.keel_value2);
-  const long keel_factor_line = in.line();
+  read_in_range(in, "keel section-area factor", kAreaFactor, keel.keel_value2);
   in.skip_line();
-  in.read_item("keel depth", keel.keel_depth);
+  read_in_range(in, "keel depth", kLength, keel.keel_depth);
   keel.keel_depth *= scale;
-  const long keel_depth_line = in.line();
   in.skip_line();
   double keel_sweep_deg = 0.0;
-  in.read_item("keel sweep", keel_sweep_deg);
+  read_in_range(in, "keel sweep", kAngle, keel_sweep_deg);
   in.skip_line();
-  long chord_line[9] = {};
   for (int k = 1; k <= 8; ++k) {
-    in.read_item("keel station " + std::to_string(k) + " (chord, t/c)", keel.keel_chord(k),
-                 keel.keel_tc(k));
+    const std::string station = "keel station " + std::to_string(k);
+    in.read_item(station + " (chord, t/c)", keel.keel_chord(k), keel.keel_tc(k));
+    in.require_range(in.line(), station + " chord", keel.keel_chord(k), kLength.lo, kLength.hi, kLength.unit);
+    in.require_range(in.line(), station + " t/c", keel.keel_tc(k), kThickness.lo, kThickness.hi, kThickness.unit);
     keel.keel_chord(k) *= scale;
-    chord_line[k] = in.line();
   }
   in.skip_line();
   in.read_item("KSTYPE", keel.KSTYPE);
@@ -77,12 +93,6 @@ void read_appendage_file(textio::Units& units, const textio::FixedText<12>& name
   if (keel.KSTYPE != 0 && keel.KSTYPE != 63 && keel.KSTYPE != 64) {
     textio::write_list(units, textio::kConsoleOutput, "KSTYPE =", keel.KSTYPE, " for keel not allowed");
     throw FatalError::fatal_path("KSTYPE");
-  }
-  // Keel sizes that the keel model divides by or takes roots of.
-  require_positive(in, keel_factor_line, "keel section-area factor", keel.keel_value2);
-  require_positive(in, keel_depth_line, "keel depth", keel.keel_depth);
-  for (int k = 1; k <= 8; ++k) {
-    require_positive(in, chord_line[k], "keel station " + std::to_string(k) + " chord", keel.keel_chord(k));
   }
 
   // 4. Keel section range.
@@ -93,52 +103,49 @@ void read_appendage_file(textio::Units& units, const textio::FixedText<12>& name
 
   // 5. Bulb and rudder.
   bulb.bulb_present = true;
+  // A length of 0 or less means no bulb; a present bulb's length is a length
+  // and its cross dimensions are not negative (a negative one would give a
+  // negative volume and a negative diameter-to-length ratio, which the bulb
+  // drag raises to the power 1.5).  Without a bulb only their magnitude is
+  // limited.
   in.skip_line();
-  in.read_item("bulb length", bulb.bulb_length);
-  in.skip_line();
-  in.read_item("bulb first cross dimension", bulb.bulb_dim1);
-  const long bulb_dim1_line = in.line();
-  in.skip_line();
-  in.read_item("bulb second cross dimension", bulb.bulb_dim2);
+  read_in_range(in, "bulb length", Range{-kMagnitude, kLength.hi, "m"}, bulb.bulb_length);
+  const long bulb_length_line = in.line();
   if (bulb.bulb_length <= 0.0) bulb.bulb_present = false;
-  // A bulb of negative thickness would give a negative volume and a negative
-  // diameter-to-length ratio, which the bulb drag raises to the power 1.5.
-  if (bulb.bulb_present) {
-    if (bulb.bulb_dim1 < 0.0) in.refuse(bulb_dim1_line, "bulb first cross dimension", "must not be negative");
-    if (bulb.bulb_dim2 < 0.0) in.refuse(in.line(), "bulb second cross dimension", "must not be negative");
-  }
+  const Range dimension = bulb.bulb_present ? kBulbDimension : Range{-kMagnitude, kMagnitude, "m"};
+  if (bulb.bulb_present) in.require_range(bulb_length_line, "bulb length", bulb.bulb_length, kLength.lo, kLength.hi, kLength.unit);
+  in.skip_line();
+  read_in_range(in, "bulb first cross dimension", dimension, bulb.bulb_dim1);
+  in.skip_line();
+  read_in_range(in, "bulb second cross dimension", dimension, bulb.bulb_dim2);
   in.skip_line();
   in.skip_line();
-  in.read_item("DYRUD", rudder.DYRUD);
+  read_in_range(in, "DYRUD", kPosition, rudder.DYRUD);
   rudder.NRUDER = rudder.DYRUD == 0.0 ? 1 : 2;
   in.skip_line();
   double cant_deg = 0.0;
-  in.read_item("rudder cant angle", cant_deg);
+  read_in_range(in, "rudder cant angle", kAngle, cant_deg);
   in.skip_line();
-  in.read_item("rudder span", rudder.rudder_value3);
+  read_in_range(in, "rudder span", kLength, rudder.rudder_value3);
   rudder.rudder_value3 *= scale;
-  const long span_line = in.line();
   in.skip_line();
-  in.read_item("rudder centre of gravity", rudder.rudder_value4);
+  read_in_range(in, "rudder centre of gravity", kPosition, rudder.rudder_value4);
   rudder.rudder_value4 *= scale;
   in.skip_line();
   double rudder_sweep_deg = 0.0;
-  in.read_item("rudder sweep", rudder_sweep_deg);
+  read_in_range(in, "rudder sweep", kAngle, rudder_sweep_deg);
   in.skip_line();
-  in.read_item("rudder root chord", rudder.rudder_chord_root);
+  read_in_range(in, "rudder root chord", kLength, rudder.rudder_chord_root);
   rudder.rudder_chord_root *= scale;
-  const long root_line = in.line();
   in.skip_line();
-  in.read_item("rudder tip chord", rudder.rudder_chord_tip);
+  read_in_range(in, "rudder tip chord", kLength, rudder.rudder_chord_tip);
   rudder.rudder_chord_tip *= scale;
-  const long tip_line = in.line();
   in.skip_line();
-  in.read_item("rudder root thickness ratio", rudder.rudder_tc_root);
+  read_in_range(in, "rudder root thickness ratio", kThickness, rudder.rudder_tc_root);
   in.skip_line();
-  in.read_item("rudder tip thickness ratio", rudder.rudder_tc_tip);
+  read_in_range(in, "rudder tip thickness ratio", kThickness, rudder.rudder_tc_tip);
   in.skip_line();
-  in.read_item("rudder section-area factor", rudder.rudder_section_factor);
-  const long rudder_factor_line = in.line();
+  read_in_range(in, "rudder section-area factor", kAreaFactor, rudder.rudder_section_factor);
   in.skip_line();
   in.read_item("RSTYPE", keel.RSTYPE);
 
@@ -147,10 +154,6 @@ void read_appendage_file(textio::Units& units, const textio::FixedText<12>& name
     textio::write_list(units, textio::kConsoleOutput, "RSTYPE =", keel.RSTYPE, "for rudder not allowed");
     throw FatalError::fatal_path("RSTYPE");
   }
-  require_positive(in, span_line, "rudder span", rudder.rudder_value3);
-  require_positive(in, root_line, "rudder root chord", rudder.rudder_chord_root);
-  require_positive(in, tip_line, "rudder tip chord", rudder.rudder_chord_tip);
-  require_positive(in, rudder_factor_line, "rudder section-area factor", rudder.rudder_section_factor);
 
   // 7. Rudder section range.
   if (check_foil_section_range(units, keel.RSTYPE, rudder.rudder_tc_root, rudder_sweep_deg) !=

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <type_traits>
 
 #include "run/appendage_file.hpp"
 #include "run/derived_quantities.hpp"
@@ -84,6 +85,97 @@ struct CaseItems {
 
 std::string item_label(int k, const char* name) { return "item " + std::to_string(k) + " (" + name + ")"; }
 
+// Physical range of each real case item, in the file's units, wide enough
+// for any sailing yacht from a dinghy to a maxi.  A value outside it is
+// refused as the item is read: no later arithmetic can then overflow,
+// divide by a value that flushes to zero or take the root of a negative
+// one.  Items whose range the later checks give their own messages for
+// (AMAIN, the sea-state values of items 7 and 8) only have a magnitude
+// limit here.  Integer items and the file name have no range here.
+struct ItemRange {
+  double lo;
+  double hi;
+  const char* unit;
+  bool default_marker;  // 100.0 also stands for "use the default"
+};
+
+constexpr double kMagnitude = 1e6;
+
+constexpr ItemRange kItemRanges[63] = {
+    {0, 0, "", false},                      // (no item 0)
+    {-60.0, 60.0, "deg C", false},          // 1 air_temperature
+    {0.1, 100.0, "knots", false},           // 2 true_wind_speed
+    {0.0, 180.0, "degrees", false},         // 3 TWA
+    {0, 0, "", false},                      // 4 water_kind
+    {-2.0, 100.0, "deg C", false},          // 5 water_temperature
+    {0, 0, "", false},                      // 6 CLIMAT
+    {-kMagnitude, kMagnitude, "", false},   // 7 fetch_or_hs (range by CLIMAT below)
+    {-kMagnitude, kMagnitude, "", false},   // 8 duration_or_tp
+    {0.5, 200.0, "m", false},               // 9 LMAST
+    {0.5, 200.0, "m", false},               // 10 SAILI
+    {1.0, 100.0, "percent of I", false},    // 11 jib_hoist
+    {0.1, 100.0, "m", false},               // 12 foretriangle_base
+    {1.0, 500.0, "percent of J", false},    // 13 jib_lp
+    {-50.0, 50.0, "m", false},              // 14 HTACK
+    {0.0, 100.0, "m", false},               // 15 jib_clew_height
+    {0, 0, "", false},                      // 16 jib_profile
+    {-89.0, 89.0, "degrees", true},         // 17 jib_sheeting_angle
+    {0, 0, "", false},                      // 18 CAMDIS
+    {-90.0, 90.0, "degrees", false},        // 19 jib_twist_bulge
+    {0.0, 20.0, "m", false},                // 20 spreader_length
+    {-90.0, 90.0, "degrees", false},        // 21 spreader_angle
+    {0.0, 200.0, "m", false},               // 22 spreader_height
+    {0.0, 20.0, "m", false},                // 23 shroud_base_distance
+    {0.0, 200.0, "m", false},               // 24 shroud_base_height
+    {-20.0, 20.0, "m", false},              // 25 shroud_enable
+    {0.5, 200.0, "m", false},               // 26 main_luff
+    {1.0, 100.0, "percent of P", false},    // 27 main_hoist
+    {0.1, 100.0, "m", false},               // 28 main_foot
+    {0.0, 20.0, "m", false},                // 29 main_head_width
+    {-90.0, 90.0, "degrees", false},        // 30 main_twist_bulge
+    {-50.0, 50.0, "m", false},              // 31 HBOOM
+    {0.5, 90.0, "degrees", false},          // 32 x1_max
+    {0.005, 5.0, "m", false},               // 33 DMAST1
+    {0.0, 5.0, "m", false},                 // 34 DMAST2
+    {-kMagnitude, kMagnitude, "", false},   // 35 AMAIN (limits from the planform below)
+    {0.0, 1000.0, "m2", false},             // 36 rigging_windage_area
+    {0, 0, "", false},                      // 37 FORMAT
+    {0, 0, "", false},                      // 38 XAXIS
+    {0, 0, "", false},                      // 39 ZAXIS
+    {1e-4, 1e4, "", false},                 // 40 SCALE
+    {-1e6, 1e6, "offsets units", false},    // 41 z_ref
+    {-1e6, 1e6, "offsets units", false},    // 42 x_reference
+    {-1e6, 1e6, "offsets units", false},    // 43 keel_x_input
+    {-1e6, 1e6, "offsets units", false},    // 44 rudder_x
+    {1.0, 1e8, "kg", false},                // 45 displacement
+    {0.0, 1e5, "kg", false},                // 46 crew_on_rail
+    {-100.0, 100.0, "percent", false},      // 47 lcg_shift_pct
+    {-100.0, 100.0, "m", false},            // 48 zcg
+    {0.0, 100.0, "m", false},               // 49 kyy
+    {-100.0, 100.0, "", false},             // 50 keel_case_param
+    {0, 0, "", false},                      // 51 appendage_file
+    {0.01, 100.0, "", false},               // 52 appendage_scale
+    {-90.0, 90.0, "degrees", false},        // 53 rudder_angle
+    {0.0, 100.0, "mm", false},              // 54 surface_roughness
+    {0.0, 1000.0, "", false},               // 55 PIPA
+    {-100.0, 100.0, "m", false},            // 56 anemometer_forward
+    {-100.0, 100.0, "m", false},            // 57 anemometer_above_top
+    {-3.2, 3.2, "rad", true},               // 58 X1
+    {-3.2, 3.2, "rad", true},               // 59 X2
+    {0.0, 1.0, "", true},                   // 60 X3
+    {-3.2, 3.2, "rad", true},               // 61 X4
+    {0.0, 1.0, "", false},                  // 62 x3_min
+};
+
+void check_range(const ItemLineReader& in, const std::string& label, double value, const ItemRange& r) {
+  if (r.default_marker && value == 100.0) return;
+  if (!(value >= r.lo && value <= r.hi)) {
+    std::string problem = range_problem(r.lo, r.hi, r.unit);
+    if (r.default_marker) problem += " or be 100 (default)";
+    in.refuse(in.line(), label, problem);
+  }
+}
+
 void say(textio::Units& units, std::string_view text) { textio::write_list(units, textio::kConsoleOutput, text); }
 
 [[noreturn]] void fail(textio::Units& units, std::string_view text) {
@@ -102,7 +194,9 @@ void read_items(ItemLineReader& in, CaseItems& c) {
   auto item = [&](const char* name, auto& value) {
     ++k;
     if (k > 1) in.skip_line();
-    in.read_item(item_label(k, name), value);
+    const std::string label = item_label(k, name);
+    in.read_item(label, value);
+    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(value)>, double>) check_range(in, label, value, kItemRanges[k]);
   };
   item("air_temperature", c.air_temperature);
   item("true_wind_speed", c.true_wind_speed);
@@ -256,9 +350,16 @@ void read_case_file(textio::Units& units, std::string_view case_file_name, CaseI
   // 4. Sea state.
   WaveAddedResistance& waves = b.waves;
   if (waves.CLIMAT == 1 || waves.CLIMAT == 2) {
-    const char* problem = waves.CLIMAT == 1 ? "must be greater than 0 for CLIMAT 1" : "must be greater than 0 for CLIMAT 2";
-    if (!(c.fetch_or_hs > 0.0)) in.refuse(item_line(7), item_label(7, "fetch_or_hs"), problem);
-    if (!(c.duration_or_tp > 0.0)) in.refuse(item_line(8), item_label(8, "duration_or_tp"), problem);
+    // JONSWAP: fetch in nautical miles, duration in hours; Bretschneider:
+    // significant height in metres, peak period in seconds.
+    const bool jonswap = waves.CLIMAT == 1;
+    const ItemRange first = jonswap ? ItemRange{0.01, 10000.0, "nautical miles for CLIMAT 1", false}
+                                    : ItemRange{0.01, 30.0, "m for CLIMAT 2", false};
+    const ItemRange second = jonswap ? ItemRange{0.01, 1000.0, "hours for CLIMAT 1", false}
+                                     : ItemRange{0.1, 60.0, "s for CLIMAT 2", false};
+    in.require_range(item_line(7), item_label(7, "fetch_or_hs"), c.fetch_or_hs, first.lo, first.hi, first.unit);
+    in.require_range(item_line(8), item_label(8, "duration_or_tp"), c.duration_or_tp, second.lo, second.hi,
+                     second.unit);
   }
   if (waves.CLIMAT == 2) {
     waves.wave_height = c.fetch_or_hs;
@@ -279,24 +380,7 @@ void read_case_file(textio::Units& units, std::string_view case_file_name, CaseI
   b.heeled.PIPA = c.PIPA * 0.81;
   b.boundary_layer.surface_roughness_19 = 1.9 * b.boundary_layer.surface_roughness;
 
-  // 6. Rig checks.  Dimensions that later divide or take a root first.
-  struct Positive {
-    int item;
-    const char* name;
-    double value;
-  };
-  const Positive dimensions[] = {
-      {9, "LMAST", c.LMAST},           {10, "SAILI", c.SAILI},         {11, "jib_hoist", c.jib_hoist},
-      {12, "foretriangle_base", c.foretriangle_base}, {13, "jib_lp", c.jib_lp}, {26, "main_luff", c.main_luff},
-      {27, "main_hoist", c.main_hoist}, {28, "main_foot", c.main_foot},
-  };
-  for (const Positive& d : dimensions) {
-    if (!(d.value > 0.0)) in.refuse(item_line(d.item), item_label(d.item, d.name), "must be greater than 0");
-  }
-  if (c.main_hoist > 100.0) in.refuse(item_line(27), item_label(27, "main_hoist"), "must not exceed 100 (percent of P)");
-  // A negative head width would give the mainsail negative chords near the head.
-  if (c.main_head_width < 0.0) in.refuse(item_line(29), item_label(29, "main_head_width"), "must not be negative");
-
+  // 6. Rig checks (the dimensions themselves lie in their ranges).
   if (rig.boom_above_tack < 0.0) fail(units, "HBOOM cannot be less than HTACK");
   const double main_head_above_tack = rig.boom_above_tack + rig.main_luff;
   if (main_head_above_tack > rig.LMAST) fail_with(units, "LMAST cannot be less than", main_head_above_tack);
@@ -322,8 +406,6 @@ void read_case_file(textio::Units& units, std::string_view case_file_name, CaseI
   }
 
   // 10. Mast top, centre of effort, mast windage; mast taper.
-  if (!(c.DMAST1 > 0.0)) in.refuse(item_line(33), item_label(33, "DMAST1"), "must be greater than 0");
-  if (c.DMAST2 < 0.0) in.refuse(item_line(34), item_label(34, "DMAST2"), "must not be negative");
   const StationTrig& trig = b.station_trig;
   const double taper_cubed =
       derive_centre_of_effort_and_mast_top(b.mast, trig, rig, b.stations, b.wind, b.wind_state);
@@ -334,28 +416,18 @@ void read_case_file(textio::Units& units, std::string_view case_file_name, CaseI
                             b.mast, b.shroud);
 
   // 12. Air and water.
-  if (!(c.air_temperature > -273.15)) {
-    in.refuse(item_line(1), item_label(1, "air_temperature"), "must be above -273.15");
-  }
+  // (The water property fits hold for liquid water, item 5's range; far
+  // outside it their viscosity denominators pass through zero.)
   set_air_properties(c.air_temperature, pc);
-  // The water property fits hold for liquid water; far outside it their
-  // viscosity denominators pass through zero.
-  if (!(c.water_temperature >= -2.0 && c.water_temperature <= 100.0)) {
-    in.refuse(item_line(5), item_label(5, "water_temperature"), "must lie between -2 and 100 deg C");
-  }
   if (!set_water_properties(b.options.water_kind, c.water_temperature, pc)) {
     fail(units, "specify freshwater or seawater");
   }
 
   // 13. Weights and the wind profile.
-  if (!(c.displacement > 0.0)) in.refuse(item_line(45), item_label(45, "displacement"), "must be greater than 0");
   b.upright.VOLUME = b.loading.displacement / pc.rho_water;
   b.upright.boat_weight = b.loading.displacement * pc.gravity;
   b.loading.crew_on_rail = c.crew_on_rail * pc.gravity;
   b.loading.weight_no_crew = b.upright.boat_weight - b.loading.crew_on_rail;
-  if (!(c.true_wind_speed > 0.0)) {
-    in.refuse(item_line(2), item_label(2, "true_wind_speed"), "must be greater than 0");
-  }
   if (!(rig.LMAST + rig.HTACK > 0.0)) {
     in.refuse(item_line(14), item_label(14, "HTACK"), "must lie above -LMAST");
   }
@@ -363,11 +435,8 @@ void read_case_file(textio::Units& units, std::string_view case_file_name, CaseI
   build_wind_profile(rig.LMAST, rig.HTACK, trig, b.wind);
 
   // 14. Angles.  The sails are sheeted to the lee side of positive y, so the
-  // true wind comes from 0 (head to wind) to 180 degrees (dead aft).
-  if (!(c.TWA >= 0.0 && c.TWA <= 180.0)) {
-    in.refuse(item_line(3), item_label(3, "TWA"), "must lie between 0 and 180 degrees");
-  }
-  if (!(c.x1_max > 0.0)) in.refuse(item_line(32), item_label(32, "x1_max"), "must be greater than 0");
+  // true wind comes from 0 (head to wind) to 180 degrees (dead aft): item 3's
+  // range.
   b.wind_state.x1_max = c.x1_max * pc.deg_to_rad;
   b.wind_state.twa_rad = c.TWA * pc.deg_to_rad;
   b.wind.sin_twa = std::sin(b.wind_state.twa_rad);

@@ -49,23 +49,6 @@ int leading_value_count(std::string_view record) {
   }
 }
 
-void refuse_input_value(textio::Units& units, std::string_view file, long line, std::string_view what,
-                        std::string_view problem) {
-  std::string where(file);
-  where += ", line ";
-  where += std::to_string(line);
-  where += ": ";
-  where += what;
-  // One line when it fits in a record, else the problem on a line of its own.
-  if (1 + where.size() + 1 + problem.size() <= static_cast<std::size_t>(textio::kRecordWidth)) {
-    textio::write_list(units, textio::kConsoleOutput, where + " " + std::string(problem));
-  } else {
-    textio::write_list(units, textio::kConsoleOutput, where);
-    textio::write_list(units, textio::kConsoleOutput, problem);
-  }
-  throw FatalError::fatal_path(where + " " + std::string(problem));
-}
-
 void ItemLineReader::require_values(std::string_view what, int count) {
   std::string_view record;
   if (!units_.read_record(unit_, record)) {

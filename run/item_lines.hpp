@@ -13,12 +13,19 @@
 // refuse writes "<file>, line <n>: <what> <problem>" as one console line, or
 // as two lines (the problem on the second) when that does not fit in one
 // record, and throws FatalError::fatal_path.
+//
+// require_range refuses a value outside [lo, hi] with the problem
+// "must lie between <lo> and <hi> <unit>": the physical range of an item,
+// checked where it is read, so that no later arithmetic can overflow,
+// divide by a value that flushes to zero or take the root of a negative
+// value.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "textio/free_form.hpp"
+#include "textio/input_refusal.hpp"
 #include "textio/units.hpp"
 
 namespace brevanto {
@@ -27,8 +34,6 @@ namespace brevanto {
 // the first null value; r*value counts as r values, r* alone as r nulls.
 int leading_value_count(std::string_view record);
 
-[[noreturn]] void refuse_input_value(textio::Units& units, std::string_view file, long line, std::string_view what,
-                                     std::string_view problem);
 
 class ItemLineReader {
  public:
@@ -49,6 +54,11 @@ class ItemLineReader {
 
   [[noreturn]] void refuse(long line, std::string_view what, std::string_view problem) const {
     refuse_input_value(units_, file_, line, what, problem);
+  }
+
+  void require_range(long line, std::string_view what, double value, double lo, double hi,
+                     std::string_view unit) const {
+    if (!(value >= lo && value <= hi)) refuse(line, what, range_problem(lo, hi, unit));
   }
 
  private:

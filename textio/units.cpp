@@ -110,6 +110,7 @@ void Units::open_input(int unit, std::string_view name) {
   close(unit);
   Connection c;
   c.name = host_file_name(name);
+  c.given_name = std::string(name.substr(0, name.find_last_not_of(' ') + 1));
   c.input = true;
   const fs::path path = find_input_file(folder_, name);
   std::error_code ec;
@@ -147,6 +148,11 @@ void Units::close(int unit) {
 
 bool Units::is_connected(int unit) const {
   return unit == kConsoleInput || is_console_output(unit) || units_.count(unit) != 0;
+}
+
+std::string Units::file_name(int unit) const {
+  auto it = units_.find(unit);
+  return it != units_.end() ? it->second.given_name : fort_name(unit);
 }
 
 std::string Units::describe(int unit) const {

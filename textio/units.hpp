@@ -73,6 +73,9 @@ class Units {
 
   // "unit 2, file INPUT\BRV_EX1_IN.TXT" or "console input", for messages.
   [[nodiscard]] std::string describe(int unit) const;
+  // The file name as the program gave it at the open (backslashes kept),
+  // "fort.<unit>" for a unit never opened.
+  [[nodiscard]] std::string file_name(int unit) const;
 
   // Record layer of the read and write statements.
   // read_record: the next record of the unit (connecting fort.<unit> when
@@ -98,7 +101,8 @@ class Units {
 
  private:
   struct Connection {
-    std::string name;             // as the program named it
+    std::string name;             // as the host spells it
+    std::string given_name;       // as the program named it
     bool input = true;
     std::vector<std::string> records;  // input: the whole file
     std::size_t position = 0;          // input: index of the next record
