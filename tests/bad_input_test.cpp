@@ -1,0 +1,238 @@
+// The real program run on the example with one bad value at a time in the
+// case file, the appendage file, the hull offsets and the wave-response
+// tables: magnitudes near the largest double (also written as a 257-digit
+// integer or with a D exponent), positive values so small that their
+// reciprocals overflow, and negative values of quantities that cannot be
+// negative.  Every such file must end as an input error whose message names
+// the file, the line and the value, never as a floating-point trap.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "testing/example_case.hpp"
+#include "testing/temp_folder.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Exit statuses of the program: the fatal path, an input error of the
+// record layer, a floating-point trap.
+constexpr int kFatalPath = 1;
+constexpr int kInputError = 2;
+constexpr int kTrap = 3;
+
+std::string read_file(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> read_lines(const fs::path& p) {
+  std::vector<std::string> lines;
+  std::istringstream in(read_file(p));
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+void write_lines(const fs::path& p, const std::vector<std::string>& lines) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  for (const std::string& l : lines) out << l << '\n';
+}
+
+struct Mutation {
+  std::string file;    // below the working folder
+  int line;            // from 1
+  std::string text;    // the new line
+  std::string case_id; // typed at start-up
+  std::vector<std::pair<int, std::string>> also;  // further lines of the case file
+};
+
+struct Outcome {
+  int status = -1;
+  std::string console;
+};
+
+Outcome run_program(const Mutation& m) {
+  brevanto::testing::TempFolder work;
+  fs::copy(brevanto::testing::example_case_folder(), work.path(), fs::copy_options::recursive);
+  fs::create_directories(work.path() / "BRV");
+  const fs::path file = work.path() / m.file;
+  std::vector<std::string> lines = read_lines(file);
+  lines.at(static_cast<std::size_t>(m.line - 1)) = m.text;
+  write_lines(file, lines);
+  if (!m.also.empty()) {
+    const fs::path case_file = work.path() / "INPUT" / ("BRV_" + m.case_id + "_IN.TXT");
+    std::vector<std::string> c = read_lines(case_file);
+    for (const auto& [line, text] : m.also) c.at(static_cast<std::size_t>(line - 1)) = text;
+    write_lines(case_file, c);
+  }
+  std::ofstream(work.path() / ".answers") << m.case_id << "\n\n\n";
+  const std::string command = "cd '" + work.path().string() + "' && '" + BREVANTO_EXE +
+                              "' < .answers > .console 2>&1";
+  const int raw = std::system(command.c_str());
+  Outcome out;
+  out.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+  out.console = read_file(work.path() / ".console");
+  return out;
+}
+
+// Spellings of a value near the largest double.
+const char* kHuge[] = {"1e308", "-1.7e308", "1D308",
+                       "1000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                       "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                       "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                       "0"};
+
+// A real item of the case file with what its range refuses besides huge
+// values: a positive value too small for it (its range starts above 0) and a
+// negative one (its range starts at or above 0).
+struct CaseItem {
+  int k;
+  const char* name;
+  bool refuses_tiny;
+  bool refuses_negative;
+};
+
+const CaseItem kCaseItems[] = {
+    {1, "air_temperature", false, false}, {2, "true_wind_speed", true, true},   {3, "TWA", false, true},
+    {5, "water_temperature", false, false}, {7, "fetch_or_hs", false, false},  {8, "duration_or_tp", false, false},
+    {9, "LMAST", true, true},              {10, "SAILI", true, true},           {11, "jib_hoist", true, true},
+    {12, "foretriangle_base", true, true}, {13, "jib_lp", true, true},          {14, "HTACK", false, false},
+    {15, "jib_clew_height", false, true},  {17, "jib_sheeting_angle", false, false},
+    {19, "jib_twist_bulge", false, false}, {20, "spreader_length", false, true},
+    {21, "spreader_angle", false, false},  {22, "spreader_height", false, true},
+    {23, "shroud_base_distance", false, true}, {24, "shroud_base_height", false, true},
+    {25, "shroud_enable", false, false},   {26, "main_luff", true, true},       {27, "main_hoist", true, true},
+    {28, "main_foot", true, true},         {29, "main_head_width", false, true}, {30, "main_twist_bulge", false, false},
+    {31, "HBOOM", false, false},           {32, "x1_max", true, true},          {33, "DMAST1", true, true},
+    {34, "DMAST2", false, true},           {35, "AMAIN", false, false},         {36, "rigging_windage_area", false, true},
+    {40, "SCALE", true, true},             {41, "z_ref", false, false},         {42, "x_reference", false, false},
+    {43, "keel_x_input", false, false},    {44, "rudder_x", false, false},      {45, "displacement", true, true},
+    {46, "crew_on_rail", false, true},     {47, "lcg_shift_pct", false, false}, {48, "zcg", false, false},
+    {49, "kyy", false, true},              {50, "keel_case_param", false, false}, {52, "appendage_scale", true, true},
+    {53, "rudder_angle", false, false},    {54, "surface_roughness", false, true}, {55, "PIPA", false, true},
+    {56, "anemometer_forward", false, false}, {57, "anemometer_above_top", false, false},
+    {58, "X1", false, false},              {59, "X2", false, false},            {60, "X3", false, true},
+    {61, "X4", false, false},              {62, "x3_min", false, true},
+};
+
+// A value line of the appendage file, with the same two refusals.
+struct AppendageValue {
+  int line;
+  const char* name;
+  bool refuses_tiny;
+  bool refuses_negative;
+  const char* keep;  // the rest of a two-value line, or ""
+};
+
+const AppendageValue kAppendageValues[] = {
+    {3, "keel centre of gravity", false, false, ""},
+    {5, "keel section-area factor", true, true, ""},
+    {7, "keel depth", true, true, ""},
+    {9, "keel sweep", false, false, ""},
+    {11, "keel station 1 chord", true, true, " 0.14"},
+    {16, "keel station 6 chord", true, true, " 0.1151"},
+    {22, "bulb length", true, false, ""},
+    {24, "bulb first cross dimension", false, true, ""},
+    {26, "bulb second cross dimension", false, true, ""},
+    {29, "DYRUD", false, false, ""},
+    {31, "rudder cant angle", false, false, ""},
+    {33, "rudder span", true, true, ""},
+    {35, "rudder centre of gravity", false, false, ""},
+    {37, "rudder sweep", false, false, ""},
+    {39, "rudder root chord", true, true, ""},
+    {41, "rudder tip chord", true, true, ""},
+    {43, "rudder root thickness ratio", true, true, ""},
+    {45, "rudder tip thickness ratio", true, true, ""},
+    {47, "rudder section-area factor", true, true, ""},
+};
+
+struct BadInput {
+  Mutation mutation;
+  std::string names;  // what the message must name: file, line and value
+};
+
+// Line `line` of an example file with its first `from` replaced by `to`.
+std::string edited(const std::string& file, int line, const std::string& from, const std::string& to) {
+  std::string text = read_lines(brevanto::testing::example_case_folder() / file).at(static_cast<std::size_t>(line - 1));
+  const std::size_t at = text.find(from);
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+std::vector<BadInput> bad_inputs() {
+  std::vector<BadInput> out;
+  const std::string case_file = "INPUT/BRV_EX1_IN.TXT";
+  int spelling = 0;
+  for (const CaseItem& c : kCaseItems) {
+    const int line = 2 * c.k + 2;
+    const std::string names = "INPUT\\BRV_EX1_IN.TXT, line " + std::to_string(line) + ": item " +
+                              std::to_string(c.k) + " (" + c.name + ")";
+    std::vector<std::string> values = {kHuge[spelling++ % 4]};
+    if (c.refuses_tiny) values.push_back("1e-300");
+    if (c.refuses_negative) values.push_back("-1");
+    for (const std::string& v : values) out.push_back({{case_file, line, v, "EX1", {}}, names});
+  }
+  // The sea-state values are ranged by the sea state they describe.
+  // (The other of the two values is a sound one: 5 nautical miles and 4
+  // hours, or 1 m and 4.5 s.)
+  for (const auto& [climat, item, value] :
+       {std::tuple{"1", 7, "1e-300"}, std::tuple{"1", 8, "-1"}, std::tuple{"2", 7, "-0.5"}, std::tuple{"2", 8, "1e-300"}}) {
+    const int line = 2 * item + 2;
+    const bool jonswap = std::string(climat) == "1";
+    const std::pair<int, std::string> other = item == 7 ? std::pair{18, std::string(jonswap ? "4" : "4.5")}
+                                                        : std::pair{16, std::string(jonswap ? "5" : "1")};
+    out.push_back({{case_file, line, value, "EX1", {{14, climat}, other}},
+                   "INPUT\\BRV_EX1_IN.TXT, line " + std::to_string(line) + ": item " + std::to_string(item)});
+  }
+  for (const AppendageValue& a : kAppendageValues) {
+    const std::string names = "APPEND\\EX1_APP.TXT, line " + std::to_string(a.line) + ": " + a.name;
+    std::vector<std::string> values = {kHuge[spelling++ % 4]};
+    if (a.refuses_tiny) values.push_back("1e-300");
+    if (a.refuses_negative) values.push_back("-1");
+    for (const std::string& v : values) out.push_back({{"APPEND/EX1_APP.TXT", a.line, v + a.keep, "EX1", {}}, names});
+  }
+  // Keel thickness ratios on the two-value lines.
+  for (const char* tc : {"1e308", "1e-300", "-0.12"}) {
+    out.push_back({{"APPEND/EX1_APP.TXT", 14, std::string("0.856 ") + tc, "EX1", {}}, "APPEND\\EX1_APP.TXT, line 14: keel station 4 t/c"});
+  }
+  // Hull offsets (the Delftship layout of EX1): a station's x in its fixed
+  // field, a point's half-breadth and height.
+  out.push_back({{"OFFSETS/OFFS_EX1.TXT", 1, "STATION : 1.0E+308  m   station 1 of 26", "EX1", {}},
+                 "OFFSETS\\OFFS_EX1.TXT, line 1: station x"});
+  out.push_back({{"OFFSETS/OFFS_EX1.TXT", 5, "        1D308      0.6038", "EX1", {}},
+                 "OFFSETS\\OFFS_EX1.TXT, line 5: half-breadth"});
+  out.push_back({{"OFFSETS/OFFS_EX1.TXT", 6, "        0.1602      -1.0e308", "EX1", {}},
+                 "OFFSETS\\OFFS_EX1.TXT, line 6: height"});
+  // Wave-response tables of the seaway case EX2: a wave length and a
+  // coefficient.
+  out.push_back({{"INPUT/DELFT_RAW_kyy0.2.TXT", 1, edited("INPUT/DELFT_RAW_kyy0.2.TXT", 1, "0.3000", "1e308"), "EX2", {}},
+                 "INPUT/DELFT_RAW_kyy0.2.TXT, line 1: expected wave length/lwl"});
+  out.push_back({{"INPUT/DELFT_RAW_kyy0.25.TXT", 3, edited("INPUT/DELFT_RAW_kyy0.25.TXT", 3, "e-02", "e+300"), "EX2", {}},
+                 "INPUT/DELFT_RAW_kyy0.25.TXT, line 3: coefficient 1 in column 2"});
+  return out;
+}
+
+TEST(BadInput, EveryBadValueEndsAsAnInputErrorNamingFileLineAndValue) {
+  for (const BadInput& b : bad_inputs()) {
+    const Mutation& m = b.mutation;
+    SCOPED_TRACE(m.file + " line " + std::to_string(m.line) + ": " + m.text.substr(0, 40));
+    const Outcome out = run_program(m);
+    ASSERT_NE(out.status, kTrap) << out.console;
+    EXPECT_TRUE(out.status == kFatalPath || out.status == kInputError) << "exit status " << out.status << "\n"
+                                                                        << out.console;
+    EXPECT_NE(out.console.find(b.names), std::string::npos) << out.console;
+  }
+}
+
+}  // namespace
