@@ -26,6 +26,11 @@ using testing_support::OptimiserRun;
 // |dz| < 4e-7, or under 2e-7 in the trims' own units.
 constexpr double kTrimTolerance = 2e-7;
 
+// Evaluations of a whole call with the main program's settings on the bowl
+// below, with its minimum inside the bounds and outside them.
+constexpr int kShiftedQuadraticEvaluations = 134;
+constexpr int kOutsideEvaluations = 128;
+
 TrialOutcome shifted_quadratic(const Box& x, const Box& c, const Box& l, const Box& u) {
   double f = -5.0;
   for (int i = 1; i <= 4; ++i) {
@@ -317,6 +322,95 @@ TEST(ImplicitFiltering, AFailedLineSearchIsOverruledByABetterStencilPoint) {
     EXPECT_EQ(stencil_at_best, jumps == 3) << "jumps " << jumps;
     if (jumps == 3) {
       EXPECT_EQ(r.evaluations.back().x(1), 0.5);
+    }
+  }
+}
+
+TEST(ImplicitFiltering, BestPointIsTakenAfterEveryScaleFromOptionTwoOn) {
+  // Two scales (h = 0.1, then 0.05) from 0.5 (value 0): the stencil finds 0.4
+  // better (-1), every point but 0.5, 0.4 and 0.6 is worse (2), so the line
+  // search fails and the first scale ends.  Option 2 moves to 0.4 before the
+  // second scale, whose stencil then lies at 0.35 and 0.45; option 1 keeps
+  // 0.5 (stencil 0.45 and 0.55) and takes 0.4 only at the end; option 0
+  // never moves.
+  struct Case {
+    int jumps;
+    double second_stencil_lower;
+    double result;
+  };
+  for (const Case& c : {Case{2, 0.35, 0.4}, Case{1, 0.45, 0.4}, Case{0, 0.45, 0.5}}) {
+    SCOPED_TRACE(c.jumps);
+    OptimiserRun r;
+    r.params = trim_optimiser_parameters(1.0, 100);
+    r.params.n = 1;
+    r.params.minh = 0.05;
+    r.params.option(2) = c.jumps;
+    r.l = box({0.0});
+    r.u = box({1.0});
+    r.x = box({0.5});
+    r.objective = [](const Box& x) {
+      if (x(1) == 0.5) return TrialOutcome{0.0, 0};
+      if (x(1) == 0.4) return TrialOutcome{-1.0, 0};
+      if (x(1) == 0.6) return TrialOutcome{1.0, 0};
+      return TrialOutcome{2.0, 0};
+    };
+    r.run();
+    // The second scale's stencil: the first lower neighbour at distance 0.05.
+    const auto second = std::find_if(r.evaluations.begin(), r.evaluations.end(), [](const auto& e) {
+      return std::fabs(e.x(1) - 0.35) < 1e-12 || std::fabs(e.x(1) - 0.45) < 1e-12;
+    });
+    ASSERT_NE(second, r.evaluations.end());
+    EXPECT_NEAR(second->x(1), c.second_stencil_lower, 1e-12);
+    EXPECT_EQ(r.x(1), c.result);
+  }
+}
+
+TEST(ImplicitFiltering, AnEqualValueLaterDoesNotReplaceTheBestPoint) {
+  // From 0.5 (value 0) both stencil neighbours are worth -1: the gradient is
+  // zero, the scale converges at once, and the jump after it takes the
+  // earlier of the two equal points, the lower neighbour 0.4.
+  OptimiserRun r;
+  r.params = trim_optimiser_parameters(1.0, 100);
+  r.params.n = 1;
+  r.params.minh = 0.1;
+  r.l = box({0.0});
+  r.u = box({1.0});
+  r.x = box({0.5});
+  r.objective = [](const Box& x) {
+    if (x(1) == 0.5) return TrialOutcome{0.0, 0};
+    if (std::fabs(x(1) - 0.5) < 0.1 + 1e-12) return TrialOutcome{-1.0, 0};
+    return TrialOutcome{2.0, 0};
+  };
+  r.run();
+  ASSERT_EQ(r.state.n_evaluations, 3);
+  EXPECT_EQ(r.x(1), 0.4);
+  EXPECT_EQ(r.state.opt_best_point(1), 0.4);
+  EXPECT_EQ(r.f, -1.0);
+}
+
+TEST(ImplicitFiltering, ConvergingRunsSpendTheirKnownEvaluations) {
+  // The main program's settings on the trim-like bowl, with its minimum
+  // inside the box and outside it: the evaluation count and the end point of
+  // each run are fixed by the algorithm (the counts are those of this
+  // implementation, reviewed when the bowls were set up; the end points lie
+  // within the tolerance of the last scale of the true minimum).
+  struct Case {
+    Box centre;
+    int evaluations;
+  };
+  const Case cases[] = {
+      {box({0.37, 0.19, 0.123, 0.21}), kShiftedQuadraticEvaluations},
+      {box({0.80, 0.19, -0.20, 0.21}), kOutsideEvaluations},
+  };
+  for (const Case& c : cases) {
+    OptimiserRun r;
+    set_trim_bounds(r);
+    r.objective = [&](const Box& x) { return shifted_quadratic(x, c.centre, r.l, r.u); };
+    r.run();
+    EXPECT_EQ(r.state.n_evaluations, c.evaluations);
+    for (int i = 1; i <= 4; ++i) {
+      const double expected = std::clamp(c.centre(i), r.l(i), r.u(i));
+      EXPECT_NEAR(r.x(i), expected, kTrimTolerance) << "X" << i;
     }
   }
 }
