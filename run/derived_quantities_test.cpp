@@ -213,6 +213,37 @@ TEST(HeadsailGeometry, PointsLieOnTheForestayAndAreaIsHalfLuffTimesLp) {
   EXPECT_NEAR(jib.camber_half_span_cubed, 0.5 * std::pow(jib.camber_span, 3), 1e-12);
 }
 
+TEST(HeadsailGeometry, ConstantsOfTheCamberLaws) {
+  // The example: I 12.75, J 3.75, 95 % hoist, LP 105 %, clew 0.5 m above the
+  // tack, tack 0.895 m below the boom.  The laws' heights in the sail frame:
+  // head H = jl - bat, sheeting height R = 0.68 LP-point height + 0.32 hc -
+  // bat, the upper and lower points P1 = 0.69 jl - bat, P2 = 0.29 jl - bat.
+  const PhysicalConstants pc;
+  RigGeometry rig = example_rig();
+  MastData mast;
+  mast.DMAST1 = 0.17;
+  JibShapeConstants jib;
+  ASSERT_TRUE(derive_headsail_geometry(95.0, 105.0, 1.5, 2.0, mast, pc, rig, jib));
+  const double bat = 0.895, jl = 0.95 * 12.75, hc = 0.5;
+  const double lp_height = 3.9375 * 3.75 / std::hypot(12.75, 3.75) + hc;
+  const double H = jl - bat;
+  const double R = 0.68 * lp_height + 0.32 * hc - bat;
+  const double D = H - R;
+  const double P1 = 0.69 * jl - bat, P2 = 0.29 * jl - bat;
+  EXPECT_NEAR(jib.lp_height_ratio, lp_height / jl, 1e-14);
+  EXPECT_NEAR(jib.camber_span, D, 1e-13);
+  EXPECT_NEAR(jib.camber_span_sq, D * D, 1e-12);
+  EXPECT_NEAR(jib.camber_head_ratio, H / D, 1e-13);
+  EXPECT_NEAR(jib.camber_upper_z, P1, 1e-13);
+  EXPECT_NEAR(jib.camber_lower_z, P2, 1e-13);
+  EXPECT_NEAR(jib.camber_upper_gap, H - P1, 1e-13);
+  EXPECT_NEAR(jib.camber_mid_term, -1.5 * (H + R), 1e-12);
+  // The cubic law's norm, multiplied out: 3 P1^2 H - 3 P1 R^2 - P1^3 + R^3
+  // - 6 P1 P2 D + 3 P2^2 D.
+  const double norm = 3 * P1 * P1 * H - 3 * P1 * R * R - P1 * P1 * P1 + R * R * R - 6 * P1 * P2 * D + 3 * P2 * P2 * D;
+  EXPECT_NEAR(jib.camber_cubic_norm, norm, 1e-10 * std::fabs(norm));
+}
+
 TEST(HeadsailGeometry, SheetingAngleOfExactly100IsDerivedLater) {
   const PhysicalConstants pc;
   struct Case {
@@ -364,6 +395,37 @@ TEST(CentreOfEffort, AreaWeightedCentroidsAndMastTop) {
   EXPECT_NEAR(rig.mast_top_length, 14.15 - 13.895, 1e-12);
   EXPECT_NEAR(rig.mast_top_z, 13.0 + (14.15 - 13.895) / 2.0, 1e-12);
   EXPECT_NEAR(ws.mast_windage_height, 14.15 / 2.0 - 0.895, 1e-12);
+}
+
+TEST(CentreOfEffort, MastTopAboveTheHigherHead) {
+  // The piece of mast above the higher of the two heads (LMAST 14.15 above
+  // the tack, the main head 13.895): its length, and the height of its middle
+  // in the sail frame (heights above the boom, 0.895 above the tack).
+  struct Case {
+    double jib_head;  // above the tack
+    double length;
+    double middle;
+  };
+  const Case cases[] = {
+      {12.1125, 14.15 - 13.895, 13.0 + (14.15 - 13.895) / 2.0},
+      {14.0, 0.15, 14.0 - 0.895 + 0.075},
+  };
+  const StationTrig trig = station_tables();
+  for (const Case& c : cases) {
+    RigGeometry rig = example_rig();
+    rig.jib_luff_height = c.jib_head;
+    rig.AMAIN = 30.0;
+    rig.jib_area = 20.0;
+    MastData mast;
+    mast.DMAST1 = 0.17;
+    mast.DMAST2 = 0.11;
+    SailStations st;
+    WindProfile wind;
+    WindState ws;
+    (void)derive_centre_of_effort_and_mast_top(mast, trig, rig, st, wind, ws);
+    EXPECT_NEAR(rig.mast_top_length, c.length, 1e-12) << c.jib_head;
+    EXPECT_NEAR(rig.mast_top_z, c.middle, 1e-12) << c.jib_head;
+  }
 }
 
 }  // namespace
