@@ -292,6 +292,20 @@ TEST(ImplicitFiltering, AZeroDirectionEndsTheScale) {
   EXPECT_EQ(r.f, 0.04);
 }
 
+// A call on one variable in [0, 1] from 0.5 with the program's settings,
+// fscale 1, the smallest scale minh and the jump option.
+OptimiserRun one_variable_run(double minh, int jumps) {
+  OptimiserRun r;
+  r.params = trim_optimiser_parameters(1.0, 100);
+  r.params.n = 1;
+  r.params.minh = minh;
+  r.params.option(2) = jumps;
+  r.l = box({0.0});
+  r.u = box({1.0});
+  r.x = box({0.5});
+  return r;
+}
+
 TEST(ImplicitFiltering, AFailedLineSearchIsOverruledByABetterStencilPoint) {
   // One variable on [0, 1], one scale h = 0.1, start 0.5 (value 0).  The
   // stencil finds 0.4 better (-1) and 0.6 worse (1); every other point is
@@ -300,14 +314,7 @@ TEST(ImplicitFiltering, AFailedLineSearchIsOverruledByABetterStencilPoint) {
   // stencil (0.3 and 0.5); with jumps only after a scale the scale simply
   // ends, and 0.4 is taken then, without a stencil around it.
   for (int jumps : {3, 2}) {
-    OptimiserRun r;
-    r.params = trim_optimiser_parameters(1.0, 100);
-    r.params.n = 1;
-    r.params.minh = 0.1;
-    r.params.option(2) = jumps;
-    r.l = box({0.0});
-    r.u = box({1.0});
-    r.x = box({0.5});
+    OptimiserRun r = one_variable_run(0.1, jumps);
     r.objective = [](const Box& x) {
       if (x(1) == 0.5) return TrialOutcome{0.0, 0};
       if (x(1) == 0.4) return TrialOutcome{-1.0, 0};
@@ -340,14 +347,7 @@ TEST(ImplicitFiltering, BestPointIsTakenAfterEveryScaleFromOptionTwoOn) {
   };
   for (const Case& c : {Case{2, 0.35, 0.4}, Case{1, 0.45, 0.4}, Case{0, 0.45, 0.5}}) {
     SCOPED_TRACE(c.jumps);
-    OptimiserRun r;
-    r.params = trim_optimiser_parameters(1.0, 100);
-    r.params.n = 1;
-    r.params.minh = 0.05;
-    r.params.option(2) = c.jumps;
-    r.l = box({0.0});
-    r.u = box({1.0});
-    r.x = box({0.5});
+    OptimiserRun r = one_variable_run(0.05, c.jumps);
     r.objective = [](const Box& x) {
       if (x(1) == 0.5) return TrialOutcome{0.0, 0};
       if (x(1) == 0.4) return TrialOutcome{-1.0, 0};
@@ -369,13 +369,7 @@ TEST(ImplicitFiltering, AnEqualValueLaterDoesNotReplaceTheBestPoint) {
   // From 0.5 (value 0) both stencil neighbours are worth -1: the gradient is
   // zero, the scale converges at once, and the jump after it takes the
   // earlier of the two equal points, the lower neighbour 0.4.
-  OptimiserRun r;
-  r.params = trim_optimiser_parameters(1.0, 100);
-  r.params.n = 1;
-  r.params.minh = 0.1;
-  r.l = box({0.0});
-  r.u = box({1.0});
-  r.x = box({0.5});
+  OptimiserRun r = one_variable_run(0.1, 3);
   r.objective = [](const Box& x) {
     if (x(1) == 0.5) return TrialOutcome{0.0, 0};
     if (std::fabs(x(1) - 0.5) < 0.1 + 1e-12) return TrialOutcome{-1.0, 0};

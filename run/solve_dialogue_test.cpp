@@ -337,11 +337,21 @@ TEST(SolveDialogue, RetryAnsweredYesRunsTheCascadeAgainFromTheTrimsAsRead) {
 }
 
 // One optimisation pass as the optimiser makes it on its own: the trial
-// trims of run_implicit_filtering from `start` inside [lower, upper] with the
-// program's settings, fscale and budget, on the objective's values.
-std::vector<TrimVector> optimiser_trials(const ScriptedObjective& obj, const TrimVector& start,
-                                         const RangeArray<double, 1, 4>& lower, const RangeArray<double, 1, 4>& upper,
-                                         double fscale, int budget) {
+// trims of run_implicit_filtering from `start` with the program's settings,
+// fscale and budget, on the objective's values, X1 inside [x1_lower,
+// x1_upper] and the others in the bounds of trims away from their clamps:
+// X2 and X4 within 0.2 of the start, X3 within 0.05.
+std::vector<TrimVector> optimiser_trials(const ScriptedObjective& obj, const TrimVector& start, double x1_lower,
+                                         double x1_upper, double fscale, int budget) {
+  RangeArray<double, 1, 4> lower{}, upper{};
+  lower[1] = x1_lower;
+  upper[1] = x1_upper;
+  lower[2] = start.X2 - 0.2;
+  upper[2] = start.X2 + 0.2;
+  lower[3] = start.X3 - 0.05;
+  upper[3] = start.X3 + 0.05;
+  lower[4] = start.X4 - 0.2;
+  upper[4] = start.X4 + 0.2;
   std::vector<TrimVector> trials;
   auto objective = [&](const OptimiserPoint& p) {
     TrimVector t = start;
@@ -432,16 +442,8 @@ TEST(SolveDialogue, EachPassSetsItsBoundsSpikeLimitAndScaleFromTheStateBeforeIt)
     }
     ASSERT_GE(trials[p].size(), 2u);
     trials[p].pop_back();  // the re-evaluation at the optimiser's final point
-    RangeArray<double, 1, 4> lower{}, upper{};
-    lower[1] = x.X1 + c.lower_x1;
-    upper[1] = c.upper_x1 == 0.0 ? run.x1_max : x.X1 + c.upper_x1;
-    lower[2] = x.X2 - 0.2;
-    upper[2] = x.X2 + 0.2;
-    lower[3] = x.X3 - 0.05;
-    upper[3] = x.X3 + 0.05;
-    lower[4] = x.X4 - 0.2;
-    upper[4] = x.X4 + 0.2;
-    const std::vector<TrimVector> expected = optimiser_trials(obj, x, lower, upper, 6.0, c.budget);
+    const std::vector<TrimVector> expected =
+        optimiser_trials(obj, x, x.X1 + c.lower_x1, c.upper_x1 == 0.0 ? run.x1_max : x.X1 + c.upper_x1, 6.0, c.budget);
     ASSERT_EQ(trials[p].size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
       EXPECT_NEAR(trials[p][i].X1, expected[i].X1, 1e-12) << i;
@@ -480,16 +482,7 @@ TEST(SolveDialogue, ScaleOfAPassIsTheSpeedInWholeKnots) {
     const TrimVector x = obj.calls.front().trims;
     std::vector<TrimVector> trials;
     for (std::size_t k = 1; k + 1 < obj.calls.size(); ++k) trials.push_back(obj.calls[k].trims);
-    RangeArray<double, 1, 4> lower{}, upper{};
-    lower[1] = x.X1 - 0.2;
-    upper[1] = x.X1 + 0.2;
-    lower[2] = x.X2 - 0.2;
-    upper[2] = x.X2 + 0.2;
-    lower[3] = x.X3 - 0.05;
-    upper[3] = x.X3 + 0.05;
-    lower[4] = x.X4 - 0.2;
-    upper[4] = x.X4 + 0.2;
-    const std::vector<TrimVector> expected = optimiser_trials(obj, x, lower, upper, std::trunc(knots), 30);
+    const std::vector<TrimVector> expected = optimiser_trials(obj, x, x.X1 - 0.2, x.X1 + 0.2, std::trunc(knots), 30);
     ASSERT_EQ(trials.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
       EXPECT_EQ(trials[i].X1, expected[i].X1) << i;
