@@ -62,6 +62,7 @@ struct ScriptedObjective {
   };
   RangeArray<double, 1, 4> best{};
   double bowl_weight = 0.0;
+  bool keeps_best = true;  // false: no evaluation qualifies as the run's best
   const std::ostringstream* console = nullptr;
 
   struct Call {
@@ -119,7 +120,12 @@ struct ScriptedObjective {
     s.work.sail_forces.PENALTY = 0.125;
     if (status != 0) return {ispike, 1.0, status};
     const double objective = value(s.progress.trims);
-    if (objective < s.progress.best_flow.best_objective) s.progress.best_flow.best_objective = objective;
+    BestFlowState& best_flow = s.progress.best_flow;
+    if (keeps_best && objective < best_flow.best_objective) {
+      best_flow.best_objective = objective;
+      best_flow.found = true;
+      best_flow.trims = s.progress.trims;
+    }
     return {ispike, objective, 0};
   }
 };
@@ -186,7 +192,8 @@ bool has_line(const std::string& console, const std::string& line) {
 // apparent wind on the true wind angle.
 std::string summary(int ispike, const char* knots_text) {
   return "\n"
-         " F_merit =   5.25000000000000     \n"
+         " F_merit =   5.25000000000000      best of the run\n"
+         " F_merit =   5.25000000000000      at the state below\n"
          " V_boat  =   " + std::string(knots_text) + "     \n"
          " Phi     =   15.0000000000000     \n"
          " Delta   =   3.00000000000000     \n"
@@ -513,7 +520,7 @@ TEST(SolveDialogue, PassesRunWhileTheBudgetAnswerIsPositive) {
     EXPECT_EQ(count_of(run.console, "  Do you want to continue the iterations?\n"
                                     "  If YES, type the additional number of iterations, if NO, type 0\n"),
               c.passes);
-    EXPECT_EQ(count_of(run.console, " F_merit ="), c.passes == 0 ? 1 : c.passes);
+    EXPECT_EQ(count_of(run.console, " F_merit =") / 2, c.passes == 0 ? 1 : c.passes);
     EXPECT_EQ(count_of(run.console, " press Enter to quit\n"), 1);
     if (c.passes > 0) {
       // Before the first pass: the apparent wind angle in a fixed layout.
@@ -535,26 +542,46 @@ TEST(SolveDialogue, ExecutionTimeOfEachPassInMinutes) {
   EXPECT_TRUE(has_line(run.console, " execution time   0.03 minutes"));
 }
 
-TEST(SolveDialogue, FailedReEvaluationAtTheOptimumEndsTheRunOnlyForAFailedSolve) {
+TEST(SolveDialogue, FailedReEvaluationWithoutAUsableBestStateEndsTheRun) {
   // A probe run counts the pass's evaluations; then the re-evaluation at the
-  // optimiser's final point (the call after them) fails: status 1 ends on
-  // the fatal path with its message, status 10 (rig clearance) goes on to the
-  // summary.
+  // optimiser's final point (the call after them) fails.  With no state that
+  // qualified as the run's best, the rig clash ends the run as a failed
+  // solve does; with one whose trims fail again, the second failure ends it.
+  // Either way after the message of its kind and with no summary.
   ScriptedObjective probe;
   (void)run_example("5\n0\n\n", probe);
   const std::size_t re_evaluation = probe.calls.size() - 1;
-  for (int status : {1, 10}) {
+  struct Case {
+    int status;
+    bool keeps_best;
+    const char* messages;
+    std::size_t calls;
+  };
+  const Case cases[] = {
+      {10, false, "\n the rig cuts into the headsail at the optimum\n\n fatal error occured", re_evaluation + 1},
+      {1, false, "\n convergence for the optimum could not be repeated\n\n fatal error occured", re_evaluation + 1},
+      {10, true,
+       "\n the rig cuts into the headsail at the optimum\n"
+       " the best trims found so far are evaluated again\n"
+       " convergence for the optimum could not be repeated\n\n fatal error occured",
+       re_evaluation + 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.messages);
     ScriptedObjective obj;
+    obj.keeps_best = c.keeps_best;
     obj.statuses.assign(re_evaluation + 1, 0);
-    obj.statuses.back() = status;
-    obj.statuses.push_back(0);
+    obj.statuses.back() = c.status;
+    obj.statuses.push_back(1);  // the best trims fail too
     const DialogueRun run = run_example("5\n0\n\n", obj);
-    EXPECT_EQ(obj.calls.size(), re_evaluation + 1) << status;
-    EXPECT_EQ(run.fatal, status == 1);
-    const bool message = run.console.find("\n convergence for the optimum could not be repeated\n\n"
-                                          " fatal error occured, execution terminated\n") != std::string::npos;
-    EXPECT_EQ(message, status == 1);
-    EXPECT_EQ(count_of(run.console, " F_merit ="), status == 1 ? 0 : 1);
+    EXPECT_TRUE(run.fatal);
+    EXPECT_EQ(obj.calls.size(), c.calls);
+    EXPECT_NE(run.console.find(c.messages), std::string::npos) << run.console;
+    EXPECT_EQ(count_of(run.console, " F_merit ="), 0);
+    if (c.calls == re_evaluation + 2) {
+      // The fallback evaluates the trims of the best state, the first solve's.
+      EXPECT_EQ(obj.calls.back().trims.X2, obj.calls.front().trims.X2);
+    }
   }
 }
 
