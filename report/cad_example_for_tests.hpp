@@ -1,15 +1,16 @@
-// Test helpers of the sail drawings: the example yacht at the first trim
-// evaluation of its run (start-up, starting state and default trims), its
-// sails solved alone and their forces computed, so that the blocks hold what
-// a trim evaluation leaves of the sails (the mainsail's camber ratios from
-// the force pass); and a reader that parses a written script back into its
-// records, curves, lines and ellipse.
+// Test helpers of the sail drawings: the example yacht solved as its run
+// solves it at the starting trims (start-up, starting state and default
+// trims, then the program's trim evaluation: the sails alone, the coupled
+// system of sails and hull, the forces at the solution), so that the blocks
+// hold what a completed trim evaluation leaves; and a reader that parses a
+// written script back into its records, curves, lines and ellipse.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,6 +18,7 @@
 
 #include "report/cad_script_common.hpp"
 #include "run/case_input_fixture.hpp"
+#include "run/trim_objective.hpp"
 #include "sails/example_sail_state_for_tests.hpp"
 #include "sails/sail_forces.hpp"
 #include "textio/numbers.hpp"
@@ -31,17 +33,20 @@ inline bool build_example_sails(RunState& s) {
 }
 
 struct ExampleSails {
-  std::unique_ptr<RunState> state;  // null when the sails could not be built
+  std::unique_ptr<RunState> state;  // null when the trim evaluation failed
   textio::FixedText<70> title;      // line 2 of the case file
 };
 
-// The example with case items replaced ({item, value text}), at its first
-// trim evaluation with its sails built.
+// The example with case items replaced ({item, value text}), solved by the
+// program's trim objective at its starting trims.
 inline ExampleSails example_sails(const std::vector<std::pair<int, std::string>>& case_items = {}) {
   ExampleSails out;
   const bool ran = at_example_first_evaluation(
       [&](RunState& s) {
-        if (build_example_sails(s)) out.state = std::make_unique<RunState>(s);
+        std::istringstream in;
+        std::ostringstream console;
+        textio::Units units(in, console);
+        if (make_trim_objective(units)(s).status == 0) out.state = std::make_unique<RunState>(s);
       },
       case_items);
   if (!ran) out.state.reset();

@@ -1,17 +1,18 @@
-// The CAD command scripts of the example yacht's sails, mast and deck at
-// its starting sailing state with the default trims, the sails solved alone
-// and their forces computed: written byte for byte
-// as the reviewed files in data/cad_scripts, and read back: the sections lie
-// on the strip chords of the force model with their camber depths and
-// section shapes, the mast stands on the deck with the case's length and
-// foot diameter, and the headsail's network surface is written exactly when
-// its clew lies above the foot station.
+// The CAD command scripts of the example yacht's sails, mast and deck in
+// the sailing state its run solves at the starting trims (the coupled
+// system of sails and hull, as the program's trim evaluation leaves it):
+// written byte for byte as the reviewed files in data/cad_scripts, and read
+// back: the sections lie on the strip chords of the force model with their
+// camber depths and section shapes, the mast stands on the deck with the
+// case's length and foot diameter, and the headsail's network surface is
+// written exactly when its clew lies above the foot station.
 //
 // The example's clew, 0.5 m above the tack, lies above the foot station
-// (clew station 28); with the clew 0.1 m above the tack the foot station is
-// the clew station.  Setting BREVANTO_REGENERATE_EXPECTED=1 rewrites the
-// reviewed files from the present state instead of comparing (review the
-// difference before committing it).
+// (clew station 27 at the solved heel); with the clew 0.01 m above the tack
+// the foot station is the clew station.  Setting
+// BREVANTO_REGENERATE_EXPECTED=1 rewrites the reviewed files from the
+// present state instead of comparing (review the difference before
+// committing it).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,7 +47,7 @@ const ExampleSails& example() {
   return e;
 }
 const ExampleSails& low_clew_example() {
-  static const ExampleSails e = testing::example_sails({{kClewHeightItem, "0.1"}});
+  static const ExampleSails e = testing::example_sails({{kClewHeightItem, "0.01"}});
   return e;
 }
 
@@ -399,7 +400,7 @@ TEST(JibScript, NetworkSurfaceOnlyBelowAHighClew) {
   ASSERT_TRUE(example().state);
   auto s = copy_of(example());
   const int c = s->work.rig.jib_clew_station;
-  ASSERT_EQ(c, 28);
+  ASSERT_EQ(c, 27);
   const ParsedScript p = drawn(*s, example().title, Script::jib);
   const SailStations& st = s->setup.sail_stations;
   const RigGeometry& rig = s->setup.rig;
