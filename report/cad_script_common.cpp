@@ -42,7 +42,8 @@ void CadScript::option(const ScriptCommand& c, double v) {
 }
 
 void CadScript::header(std::string_view sail, const textio::FixedText<70>& title, bool product_first) {
-  const std::string product = ";" + std::string(sail) + " created with Brevanto, see " + std::string(kProductHomeAddress);
+  std::string product = ";";
+  product.append(sail).append(" created with Brevanto, see ").append(kProductHomeAddress);
   command(cad::kBang);
   if (product_first) units_.write_record(unit_, product);
   textio::write_fixed(units_, unit_, kTitleLayout, ";", title);

@@ -292,7 +292,13 @@ std::string edit_integer(int i, int w, int m, bool plus) {
   char buffer[32];
   const long v = i;
   std::snprintf(buffer, sizeof buffer, "%.*ld", m, v < 0 ? -v : v);
-  std::string s = (v < 0 ? "-" : plus ? "+" : "") + std::string(m == 0 && v == 0 ? "0" : buffer);
+  std::string s;
+  if (v < 0) {
+    s.push_back('-');
+  } else if (plus) {
+    s.push_back('+');
+  }
+  s.append(m == 0 && v == 0 ? "0" : buffer);
   return fit(s, w);
 }
 

@@ -146,6 +146,14 @@ class ListReader {
   std::size_t pos_ = 0;
 };
 
+// Empties `record` down to the leading blank column of a list record (a
+// clear and a push, which keeps g++ from seeing an overlapping copy in an
+// assignment from a literal).
+void start_record(std::string& record) {
+  record.clear();
+  record.push_back(' ');
+}
+
 // Lays the items of one write statement out in records of at most 80
 // characters and hands each finished record to `emit`.
 template <class Emit>
@@ -170,7 +178,7 @@ void lay_out_list(std::span<const WriteItem> items, Emit emit) {
     }
     if (record.size() + field.size() > static_cast<std::size_t>(kRecordWidth) && record.size() > 1) {
       emit(std::string_view(record));
-      record = " ";
+      start_record(record);
       if (text && after_number) field.erase(0, 1);  // the separating blank is not carried over
     }
     // A text longer than a whole record continues on the next ones.
@@ -180,7 +188,7 @@ void lay_out_list(std::span<const WriteItem> items, Emit emit) {
       record.append(rest.substr(0, room));
       rest.remove_prefix(room);
       emit(std::string_view(record));
-      record = " ";
+      start_record(record);
     }
     record.append(rest);
     after_number = !text;
