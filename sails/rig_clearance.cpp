@@ -62,10 +62,8 @@ bool check_spreader_clearance(const SailSetup& setup, const JibStripState& jib, 
   for (int i = 1; i <= mast.spreader_station; ++i) {
     const Vec3 luff{setup.stations.jib_luff_x[i], 0.0, setup.stations.jib_z[i]};
     const Vec3 w{jib.jib_wind_dir.x[i], jib.jib_wind_dir.y[i], jib.jib_wind_dir.z[i]};
-    const Vec3 n{w.y * w.y - (s * w.x - w.z) * w.z, -(s * w.z + w.x) * w.y, s * w.y * w.y + (s * w.x - w.z) * w.x};
-    trim.jib_station_plane[1] = n.x;
-    trim.jib_station_plane[2] = n.y;
-    trim.jib_station_plane[3] = n.z;
+    set_jib_station_plane(w, s, trim);
+    const Vec3 n{trim.jib_station_plane[1], trim.jib_station_plane[2], trim.jib_station_plane[3]};
     double z = 0.0, forestay_x = 0.0;
     if (find_jib_leech_point(rig, rig_trim, trim, luff.z, luff.x, 1e-5, setup.constants.eps, z, forestay_x) !=
         SearchStatus::ok) {

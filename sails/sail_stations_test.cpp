@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "run/derived_quantities.hpp"
+#include "sails/deck_outline_search.hpp"
 #include "sails/jib_clew_solve.hpp"
 #include "sails/jib_stations.hpp"
 #include "sails/main_stations.hpp"
@@ -169,6 +170,43 @@ TEST(SailStations, HeeledLeechPointsFollowTheLawsInTheStreamlinePlanes) {
     EXPECT_NEAR(r->work.strip_coefs.main_chord[i], std::sqrt(lx * lx + ly * ly + (lz - z) * (lz - z)), 1e-9);
     EXPECT_GT(r->work.strip_coefs.main_onset_w[i], 0.0);
     EXPECT_GT(r->work.strip_coefs.jib_onset_w[i], 0.0);
+  }
+}
+
+// Upright, each mainsail chord is level and the wind's components along the
+// chord and against the strip's W direction are the onsets: close-hauled,
+// on a reach and running with the boom eased, where the apparent wind comes
+// from abaft the mast (wx < 0), flows along the chord from the leech and
+// still presses on the sail's windward face.
+TEST(SailStations, UprightMainsailOnsetsAreTheWindAlongTheChordAndAgainstItsNormal) {
+  struct Case {
+    double twa_deg, x1;
+  };
+  for (const Case& c : {Case{40.0, 0.05}, Case{100.0, 0.7}, Case{165.0, 1.2}}) {
+    SCOPED_TRACE(c.twa_deg);
+    auto r = make_sail_rig();
+    ASSERT_TRUE(r->ok) << r->problem;
+    r->setup.wind.sin_twa = std::sin(c.twa_deg * kDeg);
+    r->setup.wind.cos_twa = std::cos(c.twa_deg * kDeg);
+    r->trims().X1 = c.x1;
+    build(*r, 0.0);
+    const MainStripState& ms = r->work.main_strips;
+    const SailVortexLines& v = r->work.vortex_geometry.strip_geometry_main;
+    int from_abaft = 0;
+    for (int i = 1; i <= 31; ++i) {
+      const Vec3 w{ms.main_wind_dir.x[i], ms.main_wind_dir.y[i], ms.main_wind_dir.z[i]};
+      const double speed = ms.main_wind_speed[i];
+      EXPECT_NEAR(r->work.strip_coefs.main_onset_u[i], speed * dot(w, Vec3{v.u_dir_x[i], v.u_dir_y[i], v.u_dir_z[i]}),
+                  1e-9 * speed)
+          << i;
+      EXPECT_NEAR(r->work.strip_coefs.main_onset_w[i],
+                  -speed * dot(w, Vec3{v.w_dir_x[i], v.w_dir_y[i], v.w_dir_z[i]}), 1e-6 * speed)
+          << i;
+      from_abaft += w.x < 0.0;
+    }
+    if (c.twa_deg > 150.0) {
+      EXPECT_EQ(from_abaft, 31);
+    }
   }
 }
 
@@ -348,35 +386,50 @@ TEST(SailStations, HeadStationWithoutLeechFailsTheBuild) {
             SearchStatus::not_bracketed);
 }
 
-// Slot factors: a mainsail station whose nearest point on the headsail's
-// reference line lies above the headsail head has none; the rest lie in
-// (0, 3.5].  Headsail slot factors lie in [0, 0.5].
+// Slot factors from the other sail's reference line: the foot F of the
+// perpendicular from the strip's control point C to the line, d = |F - C|
+// over the chord (at least 1/2), and the factor 7 (d - sqrt(d^2 - 1/4)) =
+// 7/(4 (d + sqrt(d^2 - 1/4))) on the mainsail (3.5 where the line touches),
+// without the 7 on the headsail.  The mainsail's line runs from 0.33 of the
+// headsail's LP line to its head, and a strip whose foot point lies above
+// the head has none; the headsail's from the mainsail head to 0.33 of the
+// boom, and a strip whose foot point lies below the boom has none.
 TEST(SailStations, SlotFactors) {
   auto r = make_sail_rig({{kLpItem, "150.0"}});
   ASSERT_TRUE(r->ok) << r->problem;
   build(*r, 15.0 * kDeg);
   const RigGeometry& rig = r->setup.rig;
   const SheetSolveState& sh = r->work.sheet_solve;
-  const SailVortexLines& m = r->work.vortex_geometry.strip_geometry_main;
-  int above = 0;
-  for (int i = 1; i <= 31; ++i) {
-    const double ax = sh.jib_ref_point(1), ay = sh.jib_ref_point(2), az = sh.jib_ref_point(3);
-    const double hx = rig.jib_head_x - ax, hy = -ay, hz = rig.jib_head_z - az;
-    const double s = ((m.control_x[i] - ax) * hx + (m.control_y[i] - ay) * hy + (m.control_z[i] - az) * hz) /
-                     (hx * hx + hy * hy + hz * hz);
-    const double f = r->work.main_strips.main_slot_factor[i];
-    if (az + s * hz > rig.jib_head_z) {
-      ++above;
-      EXPECT_EQ(f, 0.0) << i;
-    } else {
-      EXPECT_GT(f, 0.0) << i;
-      EXPECT_LE(f, 3.5) << i;
+  struct Sail {
+    const SailVortexLines& v;
+    const StripArray& chord;
+    const StripArray& factor;
+    Vec3 a, h;      // reference line
+    double scale;   // 7 on the mainsail, 1 on the headsail
+    bool top_cut;   // no factor above the line's upper end (else below the boom)
+  };
+  const Sail sails[] = {
+      {r->work.vortex_geometry.strip_geometry_main, r->work.strip_coefs.main_chord, r->work.main_strips.main_slot_factor,
+       Vec3{sh.jib_ref_point(1), sh.jib_ref_point(2), sh.jib_ref_point(3)}, Vec3{rig.jib_head_x, 0.0, rig.jib_head_z},
+       7.0, true},
+      {r->work.vortex_geometry.strip_geometry_jib, r->work.strip_coefs.jib_chord, r->work.jib_strips.jib_slot_factor,
+       Vec3{0.0, 0.0, rig.main_luff_reefed}, Vec3{sh.main_ref_point(1), sh.main_ref_point(2), 0.0}, 1.0, false},
+  };
+  for (const Sail& sl : sails) {
+    int none = 0;
+    for (int i = 1; i <= 31; ++i) {
+      const Vec3 c{sl.v.control_x[i], sl.v.control_y[i], sl.v.control_z[i]};
+      const Vec3 ah = sl.h - sl.a;
+      const Vec3 f = sl.a + (dot(c - sl.a, ah) / dot(ah, ah)) * ah;
+      const bool cut = sl.top_cut ? f.z > rig.jib_head_z : f.z < 0.0;
+      const double d = std::max(norm(f - c) / sl.chord[i], 0.5);
+      const double expected = cut ? 0.0 : sl.scale / (4.0 * (d + std::sqrt(d * d - 0.25)));
+      none += cut;
+      EXPECT_NEAR(sl.factor[i], expected, 1e-12) << sl.scale << " strip " << i;
     }
-    EXPECT_GE(r->work.jib_strips.jib_slot_factor[i], 0.0);
-    EXPECT_LE(r->work.jib_strips.jib_slot_factor[i], 0.5);
+    EXPECT_GT(none, 0) << sl.scale;
+    EXPECT_LT(none, 31) << sl.scale;
   }
-  EXPECT_GT(above, 0);
-  EXPECT_LT(above, 31);
 }
 
 // Deck shadow, heeled: the mainsail's shadowed stations run up from the foot
@@ -420,16 +473,33 @@ TEST(SailStations, DeckShadowOnTheLowestStations) {
   EXPECT_GT(shadowed, 0);
   EXPECT_DOUBLE_EQ(r->work.wind_profile.j_ref, 0.06 * free_wind(r->setup.stations.main_z[15]));
 
+  // Headsail: the shadow's depth below the windward deck edge, seen from the
+  // control point along the wind, rho = (sin(heel) - 0.06) - ((bat + Cz)
+  // cos(heel) - sin(heel) Cy)/yd, takes the wind down to max(1 - 20 rho,
+  // 0.1) of itself, from the foot up to the first clear station, never
+  // above station 16.
+  const SailVortexLines& jv = r->work.vortex_geometry.strip_geometry_jib;
+  const double bat = r->setup.rig.boom_above_tack;
+  const auto shadow_depth = [&](int i) {
+    const double s = js.jib_wind_dir.y[i] / (std::cos(heel) * js.jib_wind_dir.x[i]);
+    const double x = find_deck_intersection(r->setup.upright, r->work.attitude, bat, r->setup.rig.boom_length,
+                                            jv.control_x[i], jv.control_y[i], jv.control_z[i], s);
+    const double yd = r->deck.half_breadth(x);
+    if (yd <= 0.0) return -1.0;  // the wind passes no deck edge: clear
+    return (std::sin(heel) - 0.06) - ((bat + jv.control_z[i]) * std::cos(heel) - std::sin(heel) * jv.control_y[i]) / yd;
+  };
   const int top = r->work.wind_profile.jib_shadow_station;
   ASSERT_LT(top, 32);
   EXPECT_GE(top, 16);
+  if (top > 16) {
+    EXPECT_LE(shadow_depth(top - 1), 0.0);
+  }
   double u_max = 0.0;
   for (int i = 1; i <= 31; ++i) {
     const double v0 = free_wind(r->setup.stations.jib_z[i]);
     const double v = js.jib_wind_speed[i];
     if (i >= top) {
-      EXPECT_LT(v, v0) << i;
-      EXPECT_GE(v, 0.1 * v0 - 1e-12) << i;
+      EXPECT_NEAR(v, v0 * std::max(1.0 - 20.0 * shadow_depth(i), 0.1), 1e-9 * v0) << i;
     } else {
       EXPECT_NEAR(v, v0, 1e-12) << i;
     }
