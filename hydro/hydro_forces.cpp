@@ -1,5 +1,7 @@
 #include "hydro/hydro_forces.hpp"
 
+#include "hydro/hydro_force_phases.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -22,30 +24,10 @@ namespace {
 constexpr double kSpeedAtRest = 1e-100;
 constexpr int kAtRestStatus = static_cast<int>(LayersStatus::speed_too_small);
 
-// What the phases of one evaluation hand on to each other.  Made fresh for
-// every call, so no value of an earlier evaluation can reach this one.
-struct HydroScratch {
-  double dx = 0.0;               // step of the hull measurements, m
-  double cp_squared = 0.0;       // squared-pressure integral of the body flow
-  double pitch_regression = 0.0; // dynamic pitch angle a of the regression, rad
-  double u_keel = 0.0;           // surface speed ratio at the keel station
-  double delta_keel = 0.0;       // displacement thickness at the keel station, m
-  double delta_rudder = 0.0;     // displacement thickness at the rudder, m
-  double h_cp = 0.0;             // centreline rudder: centre of pressure below the waterline, m
-  BulirschStoerState steps;      // step memory of the boundary-layer integrator
-};
-
-struct Evaluation {
-  const SetupData& s;
-  WorkingData& w;
-  textio::Units& units;
-  HydroScratch scratch{};
-};
-
 HydroForceStatus failed(HydroPhase phase, int code) { return HydroForceStatus{phase, code}; }
 
 // Heel and leeway trigonometry; the free-stream turbulence level.
-HydroForceStatus set_attitude_terms(Evaluation& e) {
+HydroForceStatus set_attitude_terms(HydroEvaluation& e) {
   set_attitude_trigonometry(e.w.attitude);
   const double v = e.w.boat.V_boat;
   if (!(v >= kSpeedAtRest)) return failed(HydroPhase::at_rest, kAtRestStatus);
@@ -56,7 +38,7 @@ HydroForceStatus set_attitude_terms(Evaluation& e) {
 
 // The canoe body cut by the heeled water surface; Froude number and dynamic
 // pressure on its waterline length.
-HydroForceStatus measure_immersed_hull(Evaluation& e) {
+HydroForceStatus measure_immersed_hull(HydroEvaluation& e) {
   const SetupData& s = e.s;
   WorkingData& w = e.w;
   e.scratch.dx = hydro_step_length(s.upright_hull.lwl);
@@ -72,7 +54,7 @@ HydroForceStatus measure_immersed_hull(Evaluation& e) {
 
 // Potential flow about the equivalent body of revolution; the hull's form
 // factor from the body's largest radius and the run.
-HydroForceStatus solve_body_flow(Evaluation& e) {
+HydroForceStatus solve_body_flow(HydroEvaluation& e) {
   const SetupData& s = e.s;
   WorkingData& w = e.w;
   // The body flow sets the stations' arc length along the wetted length
@@ -89,7 +71,7 @@ HydroForceStatus solve_body_flow(Evaluation& e) {
   return {};
 }
 
-HydroForceStatus march_hull_boundary_layer(Evaluation& e) {
+HydroForceStatus march_hull_boundary_layer(HydroEvaluation& e) {
   const SetupData& s = e.s;
   WorkingData& w = e.w;
   const MarchStatus st =
@@ -99,7 +81,7 @@ HydroForceStatus march_hull_boundary_layer(Evaluation& e) {
   return {};
 }
 
-HydroForceStatus measure_heeled_layers(Evaluation& e) {
+HydroForceStatus measure_heeled_layers(HydroEvaluation& e) {
   const SetupData& s = e.s;
   WorkingData& w = e.w;
   const LayersStatus st = compute_heeled_layers(s.hull_sections, s.upright_hull, s.keel, s.bulb, s.keel_strip_grid,
@@ -110,7 +92,7 @@ HydroForceStatus measure_heeled_layers(Evaluation& e) {
 }
 
 // Transom immersion, then the dynamic pitch angle of the regression.
-void find_transom_and_pitch(Evaluation& e) {
+HydroForceStatus find_transom_and_pitch(HydroEvaluation& e) {
   const SetupData& s = e.s;
   WorkingData& w = e.w;
   compute_transom_immersion(s.hull_sections, s.upright_hull, w.attitude, w.boat, w.heeled_hull);
@@ -120,11 +102,12 @@ void find_transom_and_pitch(Evaluation& e) {
   e.scratch.pitch_regression = dynamic_pitch_in_force_evaluation(w.heeled_hull, w.hull_layers, w.pitch, w.keel,
                                                                  w.attitude, w.boat, w.pitch_regressors);
   w.hydro_forces.pitch_angle = e.scratch.pitch_regression - w.boat.P_trim;
+  return {};
 }
 
 // Surface speed and boundary-layer displacement thickness where the keel and
 // the rudder meet the hull.
-void sample_local_flow(Evaluation& e) {
+HydroForceStatus sample_local_flow(HydroEvaluation& e) {
   const SetupData& s = e.s;
   const HeeledHull& hh = e.w.heeled_hull;
   const BoundaryLayerState& bl = e.w.boundary_layer;
@@ -135,11 +118,12 @@ void sample_local_flow(Evaluation& e) {
   e.scratch.delta_keel = hh.bl_theta[k] * hh.bl_shape_factor[k];
   const int r = s.rudder.rudder_station_le;
   e.scratch.delta_rudder = std::min(hh.bl_theta[r] * hh.bl_shape_factor[r], 0.5 * s.rudder.rudder_tip_depth);
+  return {};
 }
 
 // Immersed rudder blades; the volume and its centre of hull, keel, bulb and
 // rudders.
-void immerse_rudders(Evaluation& e) {
+HydroForceStatus immerse_rudders(HydroEvaluation& e) {
   const SetupData& s = e.s;
   WorkingData& w = e.w;
   RudderState& rs = w.rudder;
@@ -156,10 +140,11 @@ void immerse_rudders(Evaluation& e) {
   hh.total_volume = hh.volume_heeled + s.keel.keel_volume + rs.rudder_volume + s.bulb.bulb_volume;
   hh.total_lcb = (hh.lcb_heeled * hh.volume_heeled + fin * s.keel.keel_x_cg + rs.rudder_volume * s.rudder.rudder_x_cg) /
                  hh.total_volume;
+  return {};
 }
 
-// Keel and bulb, then the rudder or the two blades (lee first).
-HydroForceStatus compute_appendage_forces(Evaluation& e) {
+// Keel and bulb.
+HydroForceStatus compute_keel_and_bulb_forces(HydroEvaluation& e) {
   const SetupData& s = e.s;
   WorkingData& w = e.w;
   // An unloaded keel solves no spanwise load: its strip factors and the keel
@@ -174,7 +159,14 @@ HydroForceStatus compute_appendage_forces(Evaluation& e) {
   const KeelForceStatus st =
       compute_keel_forces(e.scratch.u_keel, e.scratch.delta_keel, e.scratch.pitch_regression, keel, e.units);
   if (st != KeelForceStatus::ok) return failed(HydroPhase::keel, static_cast<int>(st));
+  return {};
+}
 
+// The centreline rudder, or the two blades (lee first) summed into the
+// rudder results.
+HydroForceStatus compute_rudder_forces(HydroEvaluation& e) {
+  const SetupData& s = e.s;
+  WorkingData& w = e.w;
   const RudderForceBlocks rudder{s.constants, s.upright_hull, s.keel,        s.rudder,        s.foil_strips,
                                  w.attitude,  w.boat,         w.hydro_forces, w.hull_layers,  w.keel,
                                  w.keel_downwash, w.foil_strips, w.pitch,    w.heeled_hull,   w.rudder};
@@ -196,7 +188,7 @@ HydroForceStatus compute_appendage_forces(Evaluation& e) {
 }
 
 // Residuary resistance of the canoe body and added resistance in waves.
-void compute_hull_resistance(Evaluation& e) {
+HydroForceStatus compute_hull_resistance(HydroEvaluation& e) {
   const SetupData& s = e.s;
   WorkingData& w = e.w;
   const HeeledHull& hh = w.heeled_hull;
@@ -211,10 +203,11 @@ void compute_hull_resistance(Evaluation& e) {
   }
   w.hydro_forces.residuary_resistance = rr;
   w.waves.added_resistance = s.waves.CLIMAT == 0 ? 0.0 : added_resistance_at(s.waves.raw_by_fn, fn);
+  return {};
 }
 
 // The five totals the equilibrium balances.
-void add_totals(Evaluation& e) {
+HydroForceStatus add_totals(HydroEvaluation& e) {
   const SetupData& s = e.s;
   WorkingData& w = e.w;
   const BoatAttitude& att = w.attitude;
@@ -240,6 +233,7 @@ void add_totals(Evaluation& e) {
   f.righting_moment = (hh.rm_volume - appendage_moment * att.sin_heel) * s.constants.rho_water * s.constants.gravity +
                       s.upright_hull.cg_lever * att.sin_heel * s.loading.weight_no_crew +
                       att.cos_heel * s.loading.crew_moment;
+  return {};
 }
 
 }  // namespace
@@ -257,22 +251,31 @@ double added_resistance_at(const RangeArray<double, 1, 6>& by_fn, double fn) {
   return std::max(0.0, by_fn[i] + (x - i) * (by_fn[i + 1] - by_fn[i]));
 }
 
+const std::array<HydroForcePhase, kHydroForcePhaseCount>& hydro_force_phases() {
+  static constexpr std::array<HydroForcePhase, kHydroForcePhaseCount> phases{{
+      {"attitude terms", set_attitude_terms},
+      {"immersed hull", measure_immersed_hull},
+      {"body flow", solve_body_flow},
+      {"boundary layer", march_hull_boundary_layer},
+      {"heeled layers", measure_heeled_layers},
+      {"transom and pitch", find_transom_and_pitch},
+      {"local flow", sample_local_flow},
+      {"rudder immersion", immerse_rudders},
+      {"keel and bulb", compute_keel_and_bulb_forces},
+      {"rudders", compute_rudder_forces},
+      {"hull resistance", compute_hull_resistance},
+      {"totals", add_totals},
+  }};
+  return phases;
+}
+
 HydroForceStatus compute_hydro_forces(const SetupData& setup, WorkingData& work, textio::Units& units) {
-  Evaluation e{setup, work, units};
-  HydroForceStatus st = set_attitude_terms(e);
-  if (st.ok()) st = measure_immersed_hull(e);
-  if (st.ok()) st = solve_body_flow(e);
-  if (st.ok()) st = march_hull_boundary_layer(e);
-  if (st.ok()) st = measure_heeled_layers(e);
-  if (!st.ok()) return st;
-  find_transom_and_pitch(e);
-  sample_local_flow(e);
-  immerse_rudders(e);
-  st = compute_appendage_forces(e);
-  if (!st.ok()) return st;
-  compute_hull_resistance(e);
-  add_totals(e);
-  return st;
+  HydroEvaluation e{setup, work, units};
+  for (const HydroForcePhase& phase : hydro_force_phases()) {
+    const HydroForceStatus st = phase.run(e);
+    if (!st.ok()) return st;
+  }
+  return {};
 }
 
 }  // namespace brevanto

@@ -5,7 +5,7 @@
 // trim in work.attitude (Phi, Delta) and work.boat (V_boat, Z_trim, P_trim),
 // every force and moment the boat's equilibrium balances.  It reads the set-up
 // data only and writes only working data; the phases below run in this order,
-// each over the blocks it needs:
+// each over the blocks it needs (hydro/hydro_force_phases.hpp lists them):
 //  1. attitude terms: sin, cos, tan of the heel and sin, cos of the leeway
 //     (BoatAttitude); the free-stream turbulence level in per cent
 //     (WindState::turbulence), 100 sqrt(c |k1^(-2/3) - k2^(-2/3)|) / max(V, 1)
@@ -30,16 +30,16 @@
 //  8. rudder immersion: one centreline rudder (its centre of pressure depth
 //     h_cp) or two canted blades (rudder_volume = the two immersed volumes);
 //     then total_volume and total_lcb of hull, keel, bulb and rudders;
-//  9. appendage forces: keel and bulb at (u_k, keel displacement thickness,
-//     a), then the centreline rudder, or the lee blade and the windward blade
+//  9. keel and bulb: their forces at (u_k, keel displacement thickness, a);
+// 10. rudders: the centreline rudder, or the lee blade and the windward blade
 //     summed into the rudder results;
-// 10. hull resistance: body_wave_ratio = Fn^2 cp_squared 10 / (wave_volume /
+// 11. hull resistance: body_wave_ratio = Fn^2 cp_squared 10 / (wave_volume /
 //     lwl_heeled), the residuary resistance (never negative, times (Fn/0.1)^3
 //     below Fn 0.1) and the added resistance in waves, interpolated
 //     linearly in the Froude number between the six values at Fn 0.20 ..
 //     0.45 (the end intervals continued beyond them, never negative; 0 in
 //     flat water);
-// 11. totals: hydro_resistance, hydro_side_force, hydro_vertical,
+// 12. totals: hydro_resistance, hydro_side_force, hydro_vertical,
 //     pitch_moment (hydrodynamic part, PitchBalance) and righting_moment;
 //     the righting moment takes the rudder volume at the depth of its centre
 //     below the waterline (rudder_volume_depth: half the immersed span of a

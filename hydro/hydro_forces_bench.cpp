@@ -1,32 +1,71 @@
 // Cost of one force evaluation of the example yacht close-hauled (the
 // starting state of the run: heel, leeway, speed, sinkage and trim of the
 // starting estimate), as the coupled residual runs it for every trial state:
-// all phases from the trigonometry to the totals.
+// all phases from the trigonometry to the totals; then each phase on its own,
+// run again on the blocks of a finished evaluation, to show where the time
+// goes.
 // Run from the hydro folder (it reads ../examples/yacht-ex1).
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <string>
+
+#include "hydro/hydro_force_phases.hpp"
 #include "hydro/hydro_forces_cases.hpp"
 
 namespace {
 
 using namespace brevanto;
 
+struct CloseHauled {
+  std::unique_ptr<RunState> run = hydro_forces_cases::example_after_startup();
+  hydro_forces_cases::Console console;
+};
+
+CloseHauled& close_hauled() {
+  static CloseHauled c;
+  return c;
+}
+
 void BM_HydroForcesCloseHauled(benchmark::State& st) {
-  const std::unique_ptr<RunState> run = hydro_forces_cases::example_after_startup();
-  if (!run) {
+  CloseHauled& c = close_hauled();
+  if (!c.run) {
     st.SkipWithError("example not set up (run from the hydro folder)");
     return;
   }
-  hydro_forces_cases::Console console;
   for (auto _ : st) {
-    const HydroForceStatus s = compute_hydro_forces(run->setup, run->work, console.units);
+    const HydroForceStatus s = compute_hydro_forces(c.run->setup, c.run->work, c.console.units);
     if (!s.ok()) {
       st.SkipWithError("the evaluation failed");
       return;
     }
-    benchmark::DoNotOptimize(run->work.hydro_forces);
+    benchmark::DoNotOptimize(c.run->work.hydro_forces);
   }
 }
 BENCHMARK(BM_HydroForcesCloseHauled)->Unit(benchmark::kMicrosecond);
+
+// Phase `index` alone, on the blocks and scratch area of a whole evaluation.
+void BM_HydroForcePhase(benchmark::State& st) {
+  CloseHauled& c = close_hauled();
+  if (!c.run) {
+    st.SkipWithError("example not set up (run from the hydro folder)");
+    return;
+  }
+  const HydroForcePhase& phase = hydro_force_phases()[st.range(0)];
+  st.SetLabel(phase.name);
+  HydroEvaluation e{c.run->setup, c.run->work, c.console.units};
+  for (const HydroForcePhase& p : hydro_force_phases()) {
+    if (!p.run(e).ok()) {
+      st.SkipWithError("the evaluation failed");
+      return;
+    }
+  }
+  for (auto _ : st) {
+    const HydroForceStatus s = phase.run(e);
+    benchmark::DoNotOptimize(s);
+    benchmark::DoNotOptimize(c.run->work);
+  }
+}
+BENCHMARK(BM_HydroForcePhase)->DenseRange(0, kHydroForcePhaseCount - 1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

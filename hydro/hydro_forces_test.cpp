@@ -16,6 +16,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "hydro/hydro_force_phases.hpp"
 #include "hydro/hydro_forces_cases.hpp"
 #include "testing/allocation_counter.hpp"
 
@@ -337,6 +338,36 @@ TEST_F(HydroForcesExample, FailuresReturnAtOnceAndKeepThePreviousTotals) {
   // A hull that cannot be measured leaves a token volume.
   const Evaluation dry = evaluate(cases[0].state);
   EXPECT_EQ(dry.w->heeled_hull.volume_heeled, 1e-9 * example().setup.upright_hull.canoe_volume);
+}
+
+// No sailing state of the example makes the boundary layer fail (40 000
+// random states over heel 0-90 degrees, leeway -10-30 degrees, speed 0.001-30
+// knots, sinkage and trim far beyond the solver's bounds: the march refines
+// its steps until it gets through).  The one state it cannot march from is a
+// surface speed that is not positive where the layer starts: fed the body
+// flow's speeds reversed, the evaluation stops at the boundary layer with the
+// march's own code 6, and the totals are still those of the good state.
+TEST_F(HydroForcesExample, BoundaryLayerFailureReturnsTheMarchCodeAndKeepsThePreviousTotals) {
+  const Evaluation good = evaluate({20.0, 4.0, 6.0, sinkage(), trim()});
+  ASSERT_TRUE(good.status.ok());
+  auto w = std::make_unique<WorkingData>(*good.w);
+  set_sailing_state({10.0, 2.0, 5.0, sinkage(), trim()}, *w);
+  Console c;
+  HydroEvaluation e{example().setup, *w, c.units};
+  HydroForceStatus st{};
+  for (const HydroForcePhase& phase : hydro_force_phases()) {
+    if (std::string(phase.name) == "boundary layer") {
+      for (int i = 1; i <= 41; ++i) {
+        for (int r = 1; r <= 4; ++r) w->boundary_layer.speed_coef(r, i) = -w->boundary_layer.speed_coef(r, i);
+      }
+    }
+    st = phase.run(e);
+    if (!st.ok()) break;
+  }
+  EXPECT_EQ(st.phase, HydroPhase::boundary_layer);
+  EXPECT_EQ(st.code, 6);
+  EXPECT_TRUE(same_bits(totals_of(*w), totals_of(*good.w)));
+  EXPECT_EQ(w->heeled_hull.r_viscous_cb, good.w->heeled_hull.r_viscous_cb);
 }
 
 // In flat water the added resistance is zero whatever the table holds; in a
