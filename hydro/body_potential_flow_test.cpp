@@ -45,51 +45,73 @@ BodyOfRevolution spheroid_body(double lambda) {
   return b;
 }
 
-// The series converges on slender spheroids and gives their classical peak
-// speed to within 0.1 %.  On fatter ones the closure of the blunt tail onto
-// the wake thread keeps a term of the series from decaying (its ratio from
-// one pass to the next stays at 1.000 for L/D 4 and above 1 for L/D 2), and
-// the body flow reports the series as not converged.
+struct SpheroidFlow {
+  BodyCollocation col;
+  RangeArray<double, 0, 80> u{};
+  int passes = 0;
+  BodyFlowStatus status = BodyFlowStatus::ok;
+};
+
+SpheroidFlow spheroid_flow(double lambda) {
+  SpheroidFlow f;
+  place_collocation_points(spheroid_body(lambda), f.col);
+  f.status = solve_surface_speeds(f.col, f.u, f.passes);
+  return f;
+}
+
+// The classical values to four decimals, and the closed form behind them;
+// on the slender spheroids the series converges and gives their peak speed
+// to within 0.1 %.
 TEST(BodySourceModel, ProlateSpheroidsReachTheirClassicalPeakSpeed) {
   struct Case {
     double lambda, classical;
-    bool converges;
   };
-  // The classical values to four decimals, and the closed form behind them.
-  const Case cases[] = {{2.0, 1.2100, false}, {4.0, 1.0816, false}, {6.0, 1.0452, true}, {10.0, 1.0207, true}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "L/D " << c.lambda);
-    EXPECT_NEAR(spheroid_peak(c.lambda), c.classical, 5e-5);
-    const BodyOfRevolution body = spheroid_body(c.lambda);
-    BodyCollocation col;
-    place_collocation_points(body, col);
-    RangeArray<double, 0, 80> u{};
-    int passes = 0;
-    const BodyFlowStatus st = solve_surface_speeds(col, u, passes);
-    if (!c.converges) {
-      EXPECT_EQ(st, BodyFlowStatus::series_not_converged);
-      EXPECT_EQ(passes, 1999);
-      continue;
-    }
-    ASSERT_EQ(st, BodyFlowStatus::ok);
+  const Case classical[] = {{2.0, 1.2100}, {4.0, 1.0816}, {6.0, 1.0452}, {10.0, 1.0207}};
+  for (const Case& c : classical) EXPECT_NEAR(spheroid_peak(c.lambda), c.classical, 5e-5) << "L/D " << c.lambda;
+  for (double lambda : {6.0, 10.0}) {
+    SCOPED_TRACE(::testing::Message() << "L/D " << lambda);
+    const SpheroidFlow f = spheroid_flow(lambda);
+    ASSERT_EQ(f.status, BodyFlowStatus::ok);
     // The peak over the fore and middle body (the blunt closure onto the
     // thread at the tail, which no equivalent body has, leaves a local bump
     // at the last few points).
     double peak = 0.0;
     int k = 0;
     for (int i = 1; i <= 30; ++i) {
-      if (u[i] > peak) {
-        peak = u[i];
+      if (f.u[i] > peak) {
+        peak = f.u[i];
         k = i;
       }
     }
     double xv = 0.0, yv = 0.0;
-    fit_parabola_vertex(col.s[k - 1], col.s[k], col.s[k + 1], u[k - 1], u[k], u[k + 1], xv, yv);
-    EXPECT_NEAR(yv, spheroid_peak(c.lambda), 1e-3 * c.classical) << "passes " << passes;
+    fit_parabola_vertex(f.col.s[k - 1], f.col.s[k], f.col.s[k + 1], f.u[k - 1], f.u[k], f.u[k + 1], xv, yv);
+    EXPECT_NEAR(yv, spheroid_peak(lambda), 1e-3 * spheroid_peak(lambda)) << "passes " << f.passes;
     EXPECT_NEAR(xv, -0.5, 0.05);
     // Far down the wake the stream is undisturbed.
-    EXPECT_NEAR(u[80], 1.0, 1e-6);
+    EXPECT_NEAR(f.u[80], 1.0, 1e-6);
   }
+}
+
+// On blunt bodies the series cannot converge, and says so.  Its pass
+// multiplies the source strengths by a factor that tends to 1 for a wave
+// from one collocation point to the next wherever the body's radius exceeds
+// a few point spacings: over the rounded forebody of a spheroid that factor
+// exceeds 1 below L/D 3.96 (the series diverges) and stays above 0.997 up
+// to L/D 5 (it decays too slowly for 1999 passes).  The tail's closure and
+// the wake's radius play no part in it.  On this 40-point collocation,
+// convergence ends between L/D 5.1 and 5.0.  Just above that end the series
+// meets its tolerance with the slow wave not yet gone from the forebody: the
+// peak is 16 % high at L/D 5.1 and within 0.1 % only from about L/D 5.9.
+// Yachts' equivalent bodies, with their fine bows, converge within about a
+// hundred passes down to L/D 4.7.
+TEST(BodySourceModel, SeriesOnBluntSpheroidsIsReportedAsNotConverged) {
+  for (double lambda : {2.0, 4.0, 5.0}) {
+    SCOPED_TRACE(::testing::Message() << "L/D " << lambda);
+    const SpheroidFlow f = spheroid_flow(lambda);
+    EXPECT_EQ(f.status, BodyFlowStatus::series_not_converged);
+    EXPECT_EQ(f.passes, 1999);
+  }
+  EXPECT_EQ(spheroid_flow(5.1).status, BodyFlowStatus::ok);
 }
 
 TEST(BodySourceModel, ParabolaVertexOfAKnownParabola) {
