@@ -38,8 +38,10 @@ class BodyLines {
     fixed(kLayouts[decimals], label, value, unit);
   }
   void quantity(const char* label, double value) { fixed("(T2,A13,F11.3,A5)", label, value); }
-  // Quantity with a remark after it in place of the unit.
-  void remark(const char* label, double value, const char* text) { fixed("(T2,A13,F11.3,A)", label, value, text); }
+  // Quantity with its unit and a remark after it.
+  void remark(const char* label, double value, const char* unit, const char* text) {
+    fixed("(T2,A13,F11.3,A5,A)", label, value, unit, text);
+  }
   void count(const char* label, int value) { fixed("(T2,A13,I9)", label, value); }
   void exponent(const char* label, double value) { fixed("(T2,A13,E13.4)", label, value); }
   // A trim parameter in radians, its 7-character label after six blanks.
@@ -161,13 +163,14 @@ void write_trim_blocks(BodyLines& out, const SetupData& s, const WorkingData& w,
   const TrimVector& t = p.trims;
   out.text("optimization of trim parameters:");
   // The best F_merit of the run and that of the state reported, labelled
-  // apart; the best objective's start value is never printed.
+  // apart; the best objective's start value is never printed.  F_merit is a
+  // speed in knots (the boat speed less its PENALTY share).
   const double here = (1.0 - w.sail_forces.PENALTY) * w.boat.V_boat * s.constants.knots_per_mps;
   if (p.best_flow.found) {
-    out.remark("F_merit     =", -p.best_flow.best_objective, "  best of the run");
-    out.remark("F_merit     =", here, "  at the state reported");
+    out.remark("F_merit     =", -p.best_flow.best_objective, "kts.", "  best of the run");
+    out.remark("F_merit     =", here, "kts.", "  at the state reported");
   } else {
-    out.remark("F_merit     =", here, "  at the state reported; no best state yet");
+    out.remark("F_merit     =", here, "kts.", "  at the state reported; no best state yet");
   }
   out.count("Ispike      =", Ispike);
   out.exponent("PENALTY     =", w.sail_forces.PENALTY);

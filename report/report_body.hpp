@@ -23,9 +23,11 @@
 // apparent wind angle, heel, leeway, rudder angle, sinkage, pitch angle); the
 // drag components in the direction of travel (viscous and induced resistance
 // of the canoe body, appendages, bulb, residuary, added in waves,
-// propeller); VMG; F_merit, spikes and PENALTY; the trims in radians
-// (" at lower limit" when X3 equals its limit exactly) and in degrees; the
-// mainsail chord law; and the masthead anemometer's speed and direction
+// propeller); VMG; F_merit in knots (the run's best and that of the state
+// reported, on two lines), spikes and PENALTY; the trims under the heading
+// "in rad" (X3 there is the fraction of the foot; " at lower limit" when it
+// equals its limit exactly) and in degrees (X3 in per cent); the mainsail
+// chord law; and the masthead anemometer's speed and direction
 // (compute_masthead_wind).  Fixed-field labels start in column 2; the lines
 // without a bulb (lead mass, bulb drag) are left out.
 //

@@ -177,8 +177,8 @@ const std::string kBody =
     " VMG         =      3.902 kts.\n"
     "\n"
     " optimization of trim parameters:\n"
-    " F_merit     =      5.500  best of the run\n"
-    " F_merit     =      5.760  at the state reported\n"
+    " F_merit     =      5.500 kts.  best of the run\n"
+    " F_merit     =      5.760 kts.  at the state reported\n"
     " Ispike      =        3\n"
     " PENALTY     =   0.1230E-01\n"
     "\n"
@@ -263,8 +263,8 @@ TEST(ReportBody, LinesThatDependOnTheCase) {
          b.progress->best_flow.found = false;
          b.progress->best_flow.best_objective = 1000.0;
        },
-       {" F_merit     =      5.500  best of the run", " F_merit     =      5.760  at the state reported"},
-       {" F_merit     =      5.760  at the state reported; no best state yet"},
+       {" F_merit     =      5.500 kts.  best of the run", " F_merit     =      5.760 kts.  at the state reported"},
+       {" F_merit     =      5.760 kts.  at the state reported; no best state yet"},
        " optimization of trim parameters:"},
       {"a sinkage that rounds to zero prints without a sign",
        [](testing::ReportBlocks& b) { b.work->boat.Z_trim = 4e-4; },
