@@ -51,55 +51,52 @@ BalanceTerms gather_balance_terms(const SetupData& setup, const WorkingData& wor
   return t;
 }
 
-// The five sailing-state values of the working data, as set from x.
-void sailing_state_of(const WorkingData& w, double* v) {
-  v[0] = w.attitude.Phi;
-  v[1] = w.attitude.Delta;
-  v[2] = w.boat.V_boat;
-  v[3] = w.boat.Z_trim;
-  v[4] = w.boat.P_trim;
+// The sailing state of the working data, as set from x, and the trims.
+ForceKey force_key_of(const WorkingData& w, const TrimVector& t) {
+  return ForceKey{{w.attitude.Phi, w.attitude.Delta, w.boat.V_boat, w.boat.Z_trim, w.boat.P_trim, t.X1, t.X2, t.X3,
+                   t.X4}};
 }
 
-bool same_state(const double* a, const double* b) { return std::memcmp(a, b, 5 * sizeof(double)) == 0; }
+bool same_key(const ForceKey& a, const ForceKey& b) { return std::memcmp(a.values, b.values, sizeof a.values) == 0; }
 
 // The hydrodynamic forces at the working state, reused when the last
-// evaluation was at the same state.
-bool hydro_forces_at_state(const SetupData& setup, WorkingData& work, HydroForceAssembly& hydro, ForceReuse& reuse) {
-  double state[5];
-  sailing_state_of(work, state);
-  if (reuse.hydro_valid && same_state(state, reuse.hydro_state)) {
+// evaluation was at the same state and trims.
+bool hydro_forces_at_state(const SetupData& setup, WorkingData& work, HydroForceAssembly& hydro, const ForceKey& key,
+                           ForceReuse& reuse) {
+  if (reuse.enabled && reuse.hydro_valid && same_key(key, reuse.hydro_key)) {
     work.attitude = reuse.attitude;
     work.pitch.pitch_moment = reuse.pitch_moment;
     return reuse.hydro_ok;
   }
   reuse.hydro_ok = hydro.evaluate(setup, work);
   reuse.hydro_valid = true;
-  std::memcpy(reuse.hydro_state, state, sizeof state);
+  reuse.hydro_key = key;
   reuse.attitude = work.attitude;
   reuse.pitch_moment = work.pitch.pitch_moment;
   return reuse.hydro_ok;
 }
 
 // The sail forces at the working state, the sails built again only when the
-// state differs from that of the last build.
-bool sail_forces_at_state(const SetupData& setup, WorkingData& work, FlowControl& control, ForceReuse& reuse) {
-  double state[5];
-  sailing_state_of(work, state);
-  if (reuse.sails_valid && same_state(state, reuse.sails_state)) {
+// state or the trims differ from those of the last build.
+bool sail_forces_at_state(const SetupData& setup, WorkingData& work, FlowControl& control, const ForceKey& key,
+                          ForceReuse& reuse) {
+  if (reuse.enabled && reuse.sails_valid && same_key(key, reuse.sails_key)) {
     control.strip_count = work.rig.jib_clew_station;
     compute_sail_strip_forces(setup, work);
     return true;
   }
   reuse.sails_valid = compute_sail_forces(setup, work, control) == SailForceStatus::ok;
-  std::memcpy(reuse.sails_state, state, sizeof state);
+  reuse.sails_key = key;
   return reuse.sails_valid;
 }
 
 }  // namespace
 
 bool evaluate_forces(const SetupData& setup, WorkingData& work, FlowControl& control, HydroForceAssembly& hydro,
-                     ForceReuse& reuse) {
-  return hydro_forces_at_state(setup, work, hydro, reuse) && sail_forces_at_state(setup, work, control, reuse);
+                     const TrimVector& trims, ForceReuse& reuse) {
+  const ForceKey key = force_key_of(work, trims);
+  return hydro_forces_at_state(setup, work, hydro, key, reuse) &&
+         sail_forces_at_state(setup, work, control, key, reuse);
 }
 
 void set_sailing_state(const double* v, WorkingData& work) {
@@ -119,10 +116,11 @@ void form_balance_residuals(const BalanceTerms& t, double eps, double* r) {
 }
 
 void compute_coupled_residual(const SetupData& setup, WorkingData& work, FlowControl& control,
-                              HydroForceAssembly& hydro, ForceReuse& reuse, const double* x, double* r) {
+                              HydroForceAssembly& hydro, const TrimVector& trims, ForceReuse& reuse, const double* x,
+                              double* r) {
   set_working_distributions(x, work.induced_velocity);
   set_sailing_state(x + kHeelVariable - 1, work);
-  if (!evaluate_forces(setup, work, control, hydro, reuse)) {
+  if (!evaluate_forces(setup, work, control, hydro, trims, reuse)) {
     for (int i = 0; i < kFlowVariables; ++i) r[i] = kFailedResidual;
     return;
   }

@@ -23,7 +23,8 @@
 //     strip i assumed minus recomputed from the force pass's circulations
 //     and trailing legs.
 // The residual keeps nothing between calls but what ForceReuse holds (see
-// there); the blocks hold what the last call wrote.  It allocates nothing.
+// there): the force evaluations of an unchanged sailing state and trims are
+// reused; the blocks hold what the last call wrote.  It allocates nothing.
 //
 // rebuild_sail_geometry(setup, work, best, control): both sails (trailing
 // legs at 0.33 of the chord) and the influence matrices at the sailing state
@@ -34,6 +35,7 @@
 
 #include "state/boat_attitude.hpp"
 #include "state/flow_state.hpp"
+#include "state/trim_vector.hpp"
 
 namespace brevanto {
 
@@ -71,24 +73,34 @@ struct BalanceTerms {
 // r[0..4] = residuals 125..129.
 void form_balance_residuals(const BalanceTerms& t, double eps, double* r);
 
-// What the last force evaluation of the running trim evaluation left, so
-// that a residual at the same sailing state (every Jacobian column of an
-// induced velocity) reuses it instead of repeating it: the hydrodynamic
-// model's outcome with what the residual and the sails overwrite of its
-// results (the trigonometric terms of heel and leeway, the hydrodynamic
-// pitching moment), and the sail build (stations and influence matrices).
-// Within one trim evaluation both are functions of the sailing state alone,
-// so the residuals are bit for bit those of a fresh evaluation.  Cleared at
-// the start of every trim evaluation; the sail part also by every other sail
-// build.
+// The sailing state (heel, leeway, speed, sinkage, trim) and the trims
+// X1..X4 that one force evaluation ran at, compared bit for bit.
+struct ForceKey {
+  double values[9] = {};
+};
+
+// What the last force evaluation left, so that a residual at the same
+// sailing state and trims (every Jacobian column of an induced velocity)
+// reuses it instead of repeating it: the hydrodynamic model's outcome with
+// what the rest of the residual overwrites of its results (the trigonometric
+// terms of heel and leeway, the hydrodynamic pitching moment), and the sail
+// build (stations, vortex lines and influence matrices, which the force pass
+// only reads).  Every other block the skipped work writes still holds what
+// it wrote, since nothing else in the residual writes it; so after a reuse
+// the working data are bit for bit those of a fresh evaluation.
+// Cleared at every entry of a solver and at every sail build outside the
+// residual, so that nothing run between two residuals can change a block
+// the memo takes as unchanged.  With enabled false every
+// residual evaluates afresh (for comparisons of the two).
 struct ForceReuse {
+  bool enabled = true;
   bool hydro_valid = false;
-  double hydro_state[5] = {};
+  ForceKey hydro_key{};
   bool hydro_ok = false;
   BoatAttitude attitude{};
   double pitch_moment = 0.0;
   bool sails_valid = false;
-  double sails_state[5] = {};
+  ForceKey sails_key{};
 
   void clear() {
     hydro_valid = false;
@@ -97,14 +109,16 @@ struct ForceReuse {
 };
 
 // The hydrodynamic forces and then the sail forces at the sailing state of
-// the working data, each reused when its last evaluation was at the same
-// state; false when either fails there (the sail forces are then not run).
+// the working data and the trims, each reused when its last evaluation was
+// at the same state and trims; false when either fails there (the sail
+// forces are then not run).
 [[nodiscard]] bool evaluate_forces(const SetupData& setup, WorkingData& work, FlowControl& control,
-                                   HydroForceAssembly& hydro, ForceReuse& reuse);
+                                   HydroForceAssembly& hydro, const TrimVector& trims, ForceReuse& reuse);
 
 // x, r: 129 values each (x[0] is variable 1).
 void compute_coupled_residual(const SetupData& setup, WorkingData& work, FlowControl& control,
-                              HydroForceAssembly& hydro, ForceReuse& reuse, const double* x, double* r);
+                              HydroForceAssembly& hydro, const TrimVector& trims, ForceReuse& reuse, const double* x,
+                              double* r);
 
 [[nodiscard]] bool rebuild_sail_geometry(const SetupData& setup, WorkingData& work, const BestFlowState& best,
                                          FlowControl& control);

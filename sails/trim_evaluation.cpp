@@ -35,7 +35,7 @@ class SailFlowModel final : public CoupledFlowModel {
   bool build_for_strip_solve() override {
     BoatAttitude& a = c_.work.attitude;
     set_attitude_trigonometry(a);
-    c_.workspace.reuse.sails_valid = false;
+    c_.workspace.reuse.clear();
     const SailSetup s = sail_setup_of(c_.setup);
     SailGeometry g = sail_geometry_of(c_.work);
     build_main_stations(kStripSolveChordFraction, s, a, g);
@@ -45,7 +45,7 @@ class SailFlowModel final : public CoupledFlowModel {
   }
 
   bool rebuild_sail_geometry() override {
-    c_.workspace.reuse.sails_valid = false;
+    c_.workspace.reuse.clear();
     return brevanto::rebuild_sail_geometry(c_.setup, c_.work, c_.best, c_.control);
   }
 
@@ -55,6 +55,7 @@ class SailFlowModel final : public CoupledFlowModel {
   }
 
   SolveStatus solve_strip_flow(double step) override {
+    c_.workspace.reuse.clear();
     return brevanto::solve_strip_flow(make_strip_flow_model(c_.setup, c_.work), step, c_.work.flow,
                                       c_.work.strip_flow, c_.workspace.strip);
   }
@@ -62,8 +63,11 @@ class SailFlowModel final : public CoupledFlowModel {
   SolveStatus solve_coupled(FlowVector& x, double step) override {
     const BoatState& b = c_.work.boat;
     const SailingStateBox box{b.heel_bound, b.speed_bound, b.sinkage_bound};
-    auto residual = [this](const double* v, double* r) {
-      compute_coupled_residual(c_.setup, c_.work, c_.control, c_.hydro, c_.workspace.reuse, v, r);
+    TrimSolveWorkspace& ws = c_.workspace;
+    ws.reuse.clear();
+    auto residual = [this, &ws](const double* v, double* r) {
+      compute_coupled_residual(c_.setup, c_.work, c_.control, c_.hydro, c_.trims, ws.reuse, v, r);
+      if (ws.observer != nullptr) ws.observer->residual_evaluated(v, r, c_.work);
     };
     return solve_coupled_system(x.data(), step, box, residual, c_.workspace.coupled);
   }
@@ -178,7 +182,7 @@ TrimResult evaluate_trim(const TrimEvaluationContext& c) {
   }
 
   take_solution(w);
-  if (!evaluate_forces(s, w, c.control, c.hydro, c.workspace.reuse)) {
+  if (!evaluate_forces(s, w, c.control, c.hydro, c.trims, c.workspace.reuse)) {
     write_trim_row(c.units, TrimRow::no_solution, c.trims, 0.0, 0.0, 0.0, ispike);
     return failed(kTrimFailed, ispike);
   }

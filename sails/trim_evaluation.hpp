@@ -46,14 +46,23 @@ namespace brevanto {
 struct SetupData;
 struct WorkingData;
 
+// Sees every coupled residual the trim evaluation's solves evaluate, with
+// the working data it left (for comparisons of runs; the program has none).
+class ResidualObserver {
+ public:
+  virtual ~ResidualObserver() = default;
+  virtual void residual_evaluated(const double* x, const double* r, const WorkingData& work) = 0;
+};
+
 // Working storage of the coupled and sails-alone solves (about 0.5 MB):
 // made once per run, reused by every evaluation.
-// It also holds the reuse of force evaluations at one sailing state, which
-// every evaluation clears first.
+// It also holds the reuse of force evaluations at one sailing state and
+// trims, which every solver entry and every sail build clears first.
 struct TrimSolveWorkspace {
   BroydenWorkspace<kCoupledUnknowns> coupled;
   BroydenWorkspace<kStripFlowUnknowns> strip;
   ForceReuse reuse;
+  ResidualObserver* observer = nullptr;
 };
 
 inline constexpr int kTrimCompleted = 0;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -132,7 +133,8 @@ TEST(TrimEvaluation, ExampleOnTextbookHullSolvesAndBecomesTheBest) {
     // Every residual vanishes at the solution.
     double res[kFlowVariables];
     ForceReuse fresh;
-    compute_coupled_residual(s.setup, s.work, s.progress.flow_control, eval.hydro, fresh, s.work.flow.x.data(), res);
+    compute_coupled_residual(s.setup, s.work, s.progress.flow_control, eval.hydro, s.progress.trims, fresh,
+                             s.work.flow.x.data(), res);
     for (int i = 0; i < kFlowVariables; ++i) EXPECT_LT(std::fabs(res[i]), 1e-6) << "residual " << i + 1;
 
     // A second evaluation at the same trims starts from this best state;
@@ -146,38 +148,58 @@ TEST(TrimEvaluation, ExampleOnTextbookHullSolvesAndBecomesTheBest) {
 }
 
 // Residuals that reuse the force evaluation at an unchanged sailing state
-// are bit for bit those of fresh evaluations, in any order of states; the
-// hull model runs only when the state changes.
-TEST(TrimEvaluation, ReusedForcesGiveTheResidualsOfFreshEvaluations) {
+// and trims are bit for bit those of fresh evaluations, in any order of
+// states, and leave every working block as a fresh evaluation does (two
+// copies of the run, one reusing, one evaluating afresh); the hull model
+// runs only when the state or the trims change.
+TEST(TrimEvaluation, ReusedForcesGiveTheResidualsAndBlocksOfFreshEvaluations) {
   const bool ran = testing::at_example_first_evaluation([](RunState& s) {
     Evaluator eval(s);
     ASSERT_EQ(eval().iflag, kTrimCompleted);
+    auto fresh_run = std::make_unique<RunState>(s);
     const FlowVector solution = s.work.flow.x;
     FlowVector other = solution;
     other[kHeelVariable] *= 1.01;
     other[kSpeedVariable] *= 0.98;
+    TrimVector eased = s.progress.trims;
+    eased.X2 += 0.01;
     // A sequence as the solver makes it: columns of induced velocities at
-    // one state, a new state, back again, a failing column in between.
+    // one state, a new state, back again, a column of the trim variable,
+    // and the trims changed at an unchanged state.
     struct Step {
       const FlowVector* base;
       int column;  // 0: none; else the variable stepped by 1e-6
+      const TrimVector* trims;
     };
-    const Step steps[] = {{&solution, 0}, {&solution, 7},   {&solution, 100}, {&other, 0},
-                          {&other, 40},   {&solution, 62},  {&solution, 0},   {&other, 129}};
+    const TrimVector& set = s.progress.trims;
+    const Step steps[] = {{&solution, 0, &set}, {&solution, 7, &set},    {&solution, 100, &set},
+                          {&other, 0, &set},    {&other, 40, &set},      {&solution, 62, &set},
+                          {&solution, 0, &set}, {&other, 129, &set},     {&other, 129, &eased}};
     ForceReuse reuse;
+    ForceReuse none;
+    none.enabled = false;
     int hull_calls = 0;
+    testing::TextbookHydro fresh_hydro;
     for (const Step& st : steps) {
       FlowVector x = *st.base;
       if (st.column != 0) x[st.column] += 1e-6;
       double shared[kFlowVariables], fresh[kFlowVariables];
       const int before = eval.hydro.calls;
-      compute_coupled_residual(s.setup, s.work, s.progress.flow_control, eval.hydro, reuse, x.data(), shared);
+      compute_coupled_residual(s.setup, s.work, s.progress.flow_control, eval.hydro, *st.trims, reuse, x.data(),
+                               shared);
       hull_calls += eval.hydro.calls - before;
-      ForceReuse none;
-      compute_coupled_residual(s.setup, s.work, s.progress.flow_control, eval.hydro, none, x.data(), fresh);
-      for (int i = 0; i < kFlowVariables; ++i) EXPECT_EQ(shared[i], fresh[i]) << "column " << st.column << " residual " << i + 1;
+      compute_coupled_residual(fresh_run->setup, fresh_run->work, fresh_run->progress.flow_control, fresh_hydro,
+                               *st.trims, none, x.data(), fresh);
+      for (int i = 0; i < kFlowVariables; ++i) {
+        EXPECT_EQ(shared[i], fresh[i]) << "column " << st.column << " residual " << i + 1;
+      }
+      EXPECT_EQ(std::memcmp(&s.work, &fresh_run->work, sizeof(WorkingData)), 0) << "column " << st.column;
+      EXPECT_EQ(s.progress.flow_control.strip_count, fresh_run->progress.flow_control.strip_count);
     }
-    EXPECT_EQ(hull_calls, 4);  // at each change of state: solution, other, solution, other with its trim stepped
+    // At each change: solution, other, solution, other with its trim
+    // stepped, and the same once more with other trims.
+    EXPECT_EQ(hull_calls, 5);
+    EXPECT_EQ(fresh_hydro.calls, 9);
   });
   EXPECT_TRUE(ran);
 }
