@@ -24,7 +24,11 @@ class AssembledHydroForces final : public HydroForceAssembly {
 }  // namespace
 
 TrimObjective make_trim_objective(textio::Units& units, std::shared_ptr<HydroForceAssembly> hydro) {
-  std::shared_ptr<TrimSolveWorkspace> workspace = std::make_shared<TrimSolveWorkspace>();
+  return make_trim_objective(units, std::move(hydro), std::make_shared<TrimSolveWorkspace>());
+}
+
+TrimObjective make_trim_objective(textio::Units& units, std::shared_ptr<HydroForceAssembly> hydro,
+                                  std::shared_ptr<TrimSolveWorkspace> workspace) {
   return [&units, hydro = std::move(hydro), workspace](RunState& s) {
     Progress& p = s.progress;
     const TrimEvaluationContext c{s.setup, s.work, p.trims, p.best_flow, p.flow_control, *hydro, *workspace, units};
@@ -33,8 +37,12 @@ TrimObjective make_trim_objective(textio::Units& units, std::shared_ptr<HydroFor
   };
 }
 
+std::shared_ptr<HydroForceAssembly> make_assembled_hydro_forces(textio::Units& units) {
+  return std::make_shared<AssembledHydroForces>(units);
+}
+
 TrimObjective make_trim_objective(textio::Units& units) {
-  return make_trim_objective(units, std::make_shared<AssembledHydroForces>(units));
+  return make_trim_objective(units, make_assembled_hydro_forces(units));
 }
 
 }  // namespace brevanto

@@ -27,6 +27,8 @@
 
 namespace brevanto {
 
+struct TrimSolveWorkspace;
+
 struct TrimEvaluation {
   std::optional<int> Ispike;  // empty: not written (no flow solution attempted)
   double objective = 1.0;
@@ -45,5 +47,14 @@ using TrimObjective = std::function<TrimEvaluation(RunState&)>;
 TrimObjective make_trim_objective(textio::Units& units);
 // The same over another hydrodynamic force model.
 TrimObjective make_trim_objective(textio::Units& units, std::shared_ptr<HydroForceAssembly> hydro);
+// The same over a workspace of the caller's, whose reuse of force
+// evaluations may be switched off and whose residuals may be observed (for
+// comparisons of runs).
+TrimObjective make_trim_objective(textio::Units& units, std::shared_ptr<HydroForceAssembly> hydro,
+                                  std::shared_ptr<TrimSolveWorkspace> workspace);
+
+// The program's own hydrodynamic force assembly, its console records on
+// units.
+std::shared_ptr<HydroForceAssembly> make_assembled_hydro_forces(textio::Units& units);
 
 }  // namespace brevanto

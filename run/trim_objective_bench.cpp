@@ -1,20 +1,24 @@
-// The trim objective of the example yacht: one evaluation from the starting
-// state of the run (the sails alone, then the coupled system), and one
-// optimisation pass with a budget of 300 evaluations after the first solve.
+// The trim objective of the example yacht, with the reuse of force
+// evaluations at an unchanged sailing state on (argument 1) and off (0), side
+// by side: one evaluation from the starting state of the run (the sails
+// alone, then the coupled system), and one optimisation pass with a budget of
+// 300 evaluations after the first solve.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <sstream>
 
-#include "run/case_input_fixture.hpp"
-#include "run/run_sequence.hpp"
-#include "run/trim_objective.hpp"
+#include "run/example_pass_for_tests.hpp"
 #include "sails/example_sail_state_for_tests.hpp"
-#include "textio/fatal_error.hpp"
 
 namespace brevanto {
 namespace {
+
+std::shared_ptr<TrimSolveWorkspace> workspace_with_reuse(const benchmark::State& bench) {
+  auto ws = std::make_shared<TrimSolveWorkspace>();
+  ws->reuse.enabled = bench.range(0) != 0;
+  return ws;
+}
 
 void BM_TrimEvaluationFromStart(benchmark::State& bench) {
   std::unique_ptr<RunState> start;
@@ -27,50 +31,38 @@ void BM_TrimEvaluationFromStart(benchmark::State& bench) {
   std::istringstream in;
   std::ostringstream out;
   textio::Units units(in, out);
-  const TrimObjective objective = make_trim_objective(units);
+  auto hydro = std::make_shared<testing::CountedHydroForces>(units);
+  const TrimObjective objective = make_trim_objective(units, hydro, workspace_with_reuse(bench));
   for (auto _ : bench) {
     bench.PauseTiming();
     *s = *start;
     out.str("");
+    hydro->calls = 0;
     bench.ResumeTiming();
     const TrimEvaluation ev = objective(*s);
     if (ev.status != 0) bench.SkipWithError("evaluation failed");
     benchmark::DoNotOptimize(ev);
   }
+  bench.counters["hull_assemblies"] = static_cast<double>(hydro->calls);
 }
-BENCHMARK(BM_TrimEvaluationFromStart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrimEvaluationFromStart)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // The whole run with a budget of 300; the time counted starts after the first
 // evaluation and covers the pass, its re-evaluation, summary and report.
 void BM_OptimisationPass300(benchmark::State& bench) {
   for (auto _ : bench) {
-    testing::ExampleFolder folder;
-    std::istringstream in("300\n0\n\n");
-    std::ostringstream out;
-    auto state = std::make_unique<RunState>();
-    textio::Units units(in, out, folder.dir());
-    RunContext ctx{*state, units, textio::FixedText<3>("EX1")};
-    const TrimObjective objective = make_trim_objective(units);
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point pass_start{};
-    int calls = 0;
-    ctx.trim_objective = [&](RunState& rs) {
-      const TrimEvaluation ev = objective(rs);
-      if (++calls == 1) pass_start = Clock::now();
-      return ev;
-    };
-    try {
-      run_sequence(ctx);
-    } catch (const FatalError&) {
+    const testing::ExamplePass run = testing::run_example_pass(300, workspace_with_reuse(bench));
+    if (!run.completed) {
       bench.SkipWithError("fatal path");
       return;
     }
-    bench.SetIterationTime(std::chrono::duration<double>(Clock::now() - pass_start).count());
-    bench.counters["evaluations"] = calls - 1;
-    bench.counters["F_merit"] = -state->progress.best_flow.best_objective;
+    bench.SetIterationTime(run.pass_seconds);
+    bench.counters["evaluations"] = run.pass_evaluations;
+    bench.counters["hull_assemblies"] = static_cast<double>(run.hull_assemblies);
+    bench.counters["first_evaluation_s"] = run.first_seconds;
   }
 }
-BENCHMARK(BM_OptimisationPass300)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_OptimisationPass300)->Arg(1)->Arg(0)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 
 }  // namespace
 }  // namespace brevanto
