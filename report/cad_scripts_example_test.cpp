@@ -261,6 +261,43 @@ TEST(MainScript, FailedLeechSearchEndsAtTheHeadLeech) {
   EXPECT_TRUE(same_curve(p.curves[10], before.curves[10]));
 }
 
+// --- the drawn sails are those of the reviewed tables ----------------------
+
+// The sail-coefficient table the program leaves for the same run (the
+// end-to-end case of the example at its starting trims): each drawn
+// section spans the chord printed for its strip and lies off it by that
+// chord times the printed camber ratio (times the section's camber line,
+// at its row 8), to the four decimals of the table.
+TEST(CadScriptsOfTheExample, SectionsAreThoseOfTheReviewedCoefficientTable) {
+  ASSERT_TRUE(example().state);
+  const std::vector<std::string> table = testing::read_lines("../tests/cases/ex1-start-up/expected/BRV/Coeff_EX1.TXT");
+  ASSERT_GE(table.size(), 70u);
+  const auto column = [&](std::size_t line, int k) { return std::stod(table[line].substr(13 * (k - 1), 13)); };
+  struct Sail {
+    Script which;
+    std::size_t first_strip_line;  // the strip rows follow the name, the heads and the head row
+    int sections;
+  };
+  auto s = copy_of(example());
+  const int clew = s->work.rig.jib_clew_station;
+  for (const Sail& sail : {Sail{Script::main, 3, 31}, Sail{Script::jib, 39, clew}}) {
+    const ParsedScript p = drawn(*s, example().title, sail.which);
+    for (int i = 1; i <= sail.sections; ++i) {
+      SCOPED_TRACE((sail.which == Script::main ? "mainsail strip " : "headsail strip ") + std::to_string(i));
+      const std::size_t line = sail.first_strip_line + static_cast<std::size_t>(i - 1);
+      const std::vector<Vec3>& q = p.curves[static_cast<std::size_t>(i - 1)];
+      const double chord = column(line, 8), camber = column(line, 6);
+      const SectionProfile P =
+          sail.which == Script::main ? naca_section_profile() : headsail_profile(s->setup.rig.jib_profile, i);
+      const Vec3 c = q[20] - q[0];
+      const Vec3 d = q[7] - q[0];
+      const Vec3 off = d - (dot(d, c) / dot(c, c)) * c;
+      EXPECT_NEAR(norm(c), chord, 5e-5);
+      EXPECT_NEAR(norm(off), chord * camber * P.f(8), 5e-5 * (chord + camber));
+    }
+  }
+}
+
 // --- mast -------------------------------------------------------------------
 
 // The mast: an ellipse on the deck from the aft face to the front face
