@@ -2,8 +2,9 @@
 // program leaves in the end-to-end cases (tests/cases/*/expected, compared
 // there with what the program writes) is found by its label, once, with a
 // number and its unit: after the value, in the label's parentheses, or in
-// the heading of its block.  No line with a number goes unread, and the
-// figures that repeat one another in other units agree.
+// the heading of its block.  No line with a number goes unread, the
+// figures that repeat one another in other units agree, and the drag
+// components balance the sails' drive along the track.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -245,6 +246,24 @@ TEST(ReportReader, EveryQuantityOfTheCasesReportsWithItsUnit) {
     EXPECT_NEAR(value_of(r, "VMG         ="), value_of(r, "V boat      =") * std::cos(track), 0.006);  // TWA to 0.05 degrees
     EXPECT_NEAR(value_of(r, "F_merit     =", 1),
                 value_of(r, "V boat      =") * (1.0 - value_of(r, "PENALTY     =")), 0.002);
+
+    // The drag components add up to the sails' drive along the track, the
+    // drive force along the centreline and the side force turned through
+    // the leeway.  The residuary, wave and propeller resistance are the
+    // force model's values along the centreline, so their sum enters the
+    // balance with the cosine of the leeway; within the rounding of the
+    // printed values (0.05 N a component).
+    double drag = 0.0;
+    for (const char* label : {"Rviscous cb =", "Rinduced cb =", "R append    =", "R bulb      =", "R residual  =",
+                              "ad in waves =", "R propeller ="}) {
+      if (r.found.count(label) != 0) drag += value_of(r, label);
+    }
+    const double leeway = value_of(r, "leeway      =") * pi / 180.0;
+    const double centreline =
+        value_of(r, "R residual  =") + value_of(r, "ad in waves =") + value_of(r, "R propeller =");
+    const double drive =
+        value_of(r, "Fx aero     =") * std::cos(leeway) + value_of(r, "FS aero     =") * std::sin(leeway);
+    EXPECT_NEAR(drag - centreline * (1.0 - std::cos(leeway)), drive, 0.4);
   }
   EXPECT_TRUE(seen_flat);
   EXPECT_TRUE(seen_seaway);
