@@ -3,7 +3,8 @@
 // starting estimate), as the coupled residual runs it for every trial state:
 // all phases from the trigonometry to the totals; then each phase on its own,
 // run again on the blocks of a finished evaluation, to show where the time
-// goes.
+// goes; and the phases from the first up to each one, as a call runs them
+// (the steps between consecutive figures are each phase's cost in a call).
 // Run from the hydro folder (it reads ../examples/yacht-ex1).
 #include <benchmark/benchmark.h>
 
@@ -67,5 +68,27 @@ void BM_HydroForcePhase(benchmark::State& st) {
   }
 }
 BENCHMARK(BM_HydroForcePhase)->DenseRange(0, kHydroForcePhaseCount - 1)->Unit(benchmark::kMicrosecond);
+
+// Phases 0 .. index, from a fresh evaluation each time.
+void BM_HydroForcePhasesUpTo(benchmark::State& st) {
+  CloseHauled& c = close_hauled();
+  if (!c.run) {
+    st.SkipWithError("example not set up (run from the hydro folder)");
+    return;
+  }
+  const int last = static_cast<int>(st.range(0));
+  st.SetLabel(hydro_force_phases()[last].name);
+  for (auto _ : st) {
+    HydroEvaluation e{c.run->setup, c.run->work, c.console.units};
+    for (int i = 0; i <= last; ++i) {
+      if (!hydro_force_phases()[i].run(e).ok()) {
+        st.SkipWithError("the evaluation failed");
+        return;
+      }
+    }
+    benchmark::DoNotOptimize(c.run->work);
+  }
+}
+BENCHMARK(BM_HydroForcePhasesUpTo)->DenseRange(0, kHydroForcePhaseCount - 1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
