@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <bit>
+#include <cstdint>
 
 #include "numerics/rational_spline.hpp"
 
@@ -42,6 +44,7 @@ class March {
     eval_rational_spline_slope_guarded(n_radius_, bl_.radius_arc.data(), bl_.radius_coef.data(),
                                        bl_.radius_tension.data(), s, r, dr, radius_idx_);
   }
+  bool flow_at(double s, double& v, double& dv, double& r, double& dr);
   int integrate(int nv, double x1, double x2, double h1, double h_min, double arc_offset);
   void set_station_tables(double dx);
   bool start(double dx);
@@ -75,6 +78,19 @@ class March {
   const int n_radius_;
   int speed_idx_ = 20;
   int radius_idx_ = 2;
+
+  // Surface speed and radius at the arc lengths the right-hand sides were
+  // last evaluated at (the integrator's substeps return to the same points:
+  // every column of a step ends at the step's end, and halved substeps meet
+  // the points of the coarser ones), with the intervals the look-ups found.
+  struct FlowPoint {
+    std::uint64_t key;  // the bits of s
+    bool used;
+    double v, dv, r, dr;
+    int speed_idx, radius_idx;
+  };
+  static constexpr int kFlowPoints = 64;  // a power of two: slot = hash of the bits of s
+  FlowPoint points_[kFlowPoints]{};
 
   // Station tables of the march (x, arc, girth, area), stations a..f.
   RangeArray<double, 0, 53> x_{}, s_{}, G_{}, B_{};
@@ -111,13 +127,41 @@ int March::integrate(int nv, double x1, double x2, double h1, double h_min, doub
   return status_;
 }
 
+// True when s lies strictly inside interval i of the knots x (or beyond an
+// end of the table): then every search finds interval i, wherever it starts.
+bool strictly_inside(const double* x, int i, double s) { return s != x[i - 1] && s != x[i]; }
+
+// Surface speed (false when not positive) and radius at arc s, as the look-ups
+// give them, taken from an earlier evaluation at the same arc while its slot
+// (one per hash of the arc's bits) still holds it.  Only points inside an interval of both tables are kept, so the
+// look-ups' interval memories end as the look-ups themselves would leave
+// them, and every later look-up gives what it gives without the kept points.
+bool March::flow_at(double s, double& v, double& dv, double& r, double& dr) {
+  const std::uint64_t key = std::bit_cast<std::uint64_t>(s);
+  FlowPoint& p = points_[((key ^ (key >> 29)) * 0x9E3779B97F4A7C15ULL) >> 58];
+  if (p.used && p.key == key) {
+    v = p.v;
+    dv = p.dv;
+    r = p.r;
+    dr = p.dr;
+    speed_idx_ = p.speed_idx;
+    radius_idx_ = p.radius_idx;
+    return true;
+  }
+  speed_at(s, v, dv);
+  if (!(v > 0.0)) return false;
+  radius_at(s, r, dr);
+  if (strictly_inside(bl_.bl_x_table.data(), speed_idx_, s) && strictly_inside(bl_.radius_arc.data(), radius_idx_, s)) {
+    p = FlowPoint{key, true, v, dv, r, dr, speed_idx_, radius_idx_};
+  }
+  return true;
+}
+
 int March::rhs(double x, const BlVector& y, BlVector& d, int mode, double arc_offset) {
   if (!(y[1] > 0.0)) return static_cast<int>(MarchStatus::invalid_state);
   const double s = x + arc_offset;
   double v = 0.0, dv = 0.0, r = 0.0, dr = 0.0;
-  speed_at(s, v, dv);
-  if (!(v > 0.0)) return static_cast<int>(MarchStatus::invalid_state);
-  radius_at(s, r, dr);
+  if (!flow_at(s, v, dv, r, dr)) return static_cast<int>(MarchStatus::invalid_state);
   const double U = v * V_;
   const double dU_U = dv / v;  // U'/U
   if (mode == 1) {
