@@ -14,6 +14,7 @@
 #include "sails/example_sail_state_for_tests.hpp"
 #include "sails/textbook_hydro_for_tests.hpp"
 #include "state/run_state.hpp"
+#include "testing/allocation_counter.hpp"
 
 namespace brevanto {
 namespace {
@@ -151,7 +152,7 @@ TEST(TrimEvaluation, ExampleOnTextbookHullSolvesAndBecomesTheBest) {
 // and trims are bit for bit those of fresh evaluations, in any order of
 // states, and leave every working block as a fresh evaluation does (two
 // copies of the run, one reusing, one evaluating afresh); the hull model
-// runs only when the state or the trims change.
+// runs only when the state or the trims change, and nothing is allocated.
 TEST(TrimEvaluation, ReusedForcesGiveTheResidualsAndBlocksOfFreshEvaluations) {
   const bool ran = testing::at_example_first_evaluation([](RunState& s) {
     Evaluator eval(s);
@@ -185,8 +186,10 @@ TEST(TrimEvaluation, ReusedForcesGiveTheResidualsAndBlocksOfFreshEvaluations) {
       if (st.column != 0) x[st.column] += 1e-6;
       double shared[kFlowVariables], fresh[kFlowVariables];
       const int before = eval.hydro.calls;
+      const long heap_before = testing::heap_allocations();
       compute_coupled_residual(s.setup, s.work, s.progress.flow_control, eval.hydro, *st.trims, reuse, x.data(),
                                shared);
+      EXPECT_EQ(testing::heap_allocations(), heap_before) << "column " << st.column;
       hull_calls += eval.hydro.calls - before;
       compute_coupled_residual(fresh_run->setup, fresh_run->work, fresh_run->progress.flow_control, fresh_hydro,
                                *st.trims, none, x.data(), fresh);
