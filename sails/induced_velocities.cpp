@@ -96,18 +96,11 @@ void share_at_strip(int i, double pi, double trailing_factor, const InfluenceMat
   u = trailing_factor * tus + inv_pi * bus;
 }
 
-// (1/pi) sum_k G(k) K(P(k)->P(k+1)).t(i) at control point i of `points`.
-double bound_line_velocity(int i, double pi, const SailVortexLines& points, const SailVortexLines& line,
-                           const CirculationArray& circ) {
-  const double px = points.control_x(i), py = points.control_y(i), pz = points.control_z(i);
-  const double tx = points.u_dir_x(i), ty = points.u_dir_y(i), tz = points.u_dir_z(i);
+// (1/pi) sum_k G(k) K(P(k)->P(k+1)).t(i), the kernels of row i of the real
+// bound line's U matrix.
+double bound_line_velocity(int i, double pi, const InfluenceMatrix& line_u, const CirculationArray& circ) {
   double sum = 0.0;
-  for (int k = 1; k <= kStrips; ++k) {
-    double vx = 0.0, vy = 0.0, vz = 0.0;
-    compute_segment_velocity(px, py, pz, line.bound_x(k), line.bound_y(k), line.bound_z(k), line.bound_x(k + 1),
-                             line.bound_y(k + 1), line.bound_z(k + 1), vx, vy, vz);
-    sum += circ(k) * (vx * tx + vy * ty + vz * tz);
-  }
+  for (int k = 1; k <= kStrips; ++k) sum += circ(k) * line_u(i, k);
   return sum / pi;
 }
 
@@ -176,14 +169,14 @@ void compute_jib_strip_induced_velocity(int i, double pi, const ShedArray& main_
                  m.jib_from_main_bound_w, m.jib_from_main_bound_u, main_shed, main_circ, w, u);
 }
 
-void sum_jib_bound_velocity_at_main(int i, double pi, const CirculationArray& jib_circ,
-                                    const StripVortexGeometry& geometry, double& v) {
-  v = bound_line_velocity(i, pi, geometry.strip_geometry_main, geometry.strip_geometry_jib, jib_circ);
+void sum_jib_bound_velocity_at_main(int i, double pi, const CirculationArray& jib_circ, const InfluenceMatrices& m,
+                                    double& v) {
+  v = bound_line_velocity(i, pi, m.main_from_jib_bound_line_u, jib_circ);
 }
 
-void sum_main_bound_velocity_at_jib(int i, double pi, const CirculationArray& main_circ,
-                                    const StripVortexGeometry& geometry, double& v) {
-  v = bound_line_velocity(i, pi, geometry.strip_geometry_jib, geometry.strip_geometry_main, main_circ);
+void sum_main_bound_velocity_at_jib(int i, double pi, const CirculationArray& main_circ, const InfluenceMatrices& m,
+                                    double& v) {
+  v = bound_line_velocity(i, pi, m.jib_from_main_bound_line_u, main_circ);
 }
 
 void sum_wake_velocity_at_point(double pi, const ShedArray& main_shed, const CirculationArray& main_circ,

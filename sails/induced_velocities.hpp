@@ -22,7 +22,7 @@
 // sum_jib_bound_velocity_at_main(i, ...), sum_main_bound_velocity_at_jib(i, ...)
 //     (1/pi) sum_k G(k) K(P(k)->P(k+1)).t(i): the U-direction velocity at
 //     control point i that the other sail's real bound line induces (no
-//     image), from the kernel directly.
+//     image), from the kernels kept in the influence matrices.
 // sum_wake_velocity_at_height(...)
 //     y and x components of the velocity of both sails' full vortex systems
 //     (legs and bound lines with their images, no trailing factor) at the
@@ -62,10 +62,10 @@ void compute_jib_strip_induced_velocity(int i, double pi, const ShedArray& main_
                                         const CirculationArray& main_circ, const InfluenceMatrices& m,
                                         const SailStripCoefs& coefs, double& w, double& u);
 
-void sum_jib_bound_velocity_at_main(int i, double pi, const CirculationArray& jib_circ,
-                                    const StripVortexGeometry& geometry, double& v);
-void sum_main_bound_velocity_at_jib(int i, double pi, const CirculationArray& main_circ,
-                                    const StripVortexGeometry& geometry, double& v);
+void sum_jib_bound_velocity_at_main(int i, double pi, const CirculationArray& jib_circ, const InfluenceMatrices& m,
+                                    double& v);
+void sum_main_bound_velocity_at_jib(int i, double pi, const CirculationArray& main_circ, const InfluenceMatrices& m,
+                                    double& v);
 
 void sum_wake_velocity_at_height(double pi, const ShedArray& main_shed, const CirculationArray& main_circ,
                                  const ShedArray& jib_shed, const CirculationArray& jib_circ,

@@ -15,10 +15,11 @@ struct SegmentPair {
 
 // Column of the W and U matrices for one segment pair at the 31 control
 // points of `points`: V = K(A->B) - K(A'->B') (the real segment left out when
-// with_real is false), projected on each point's W and U directions.
+// with_real is false), projected on each point's W and U directions; when
+// real_u_col is given, also K(A->B) alone projected on the U direction.
 template <bool with_real>
 void fill_column(const SailVortexLines& points, const SegmentPair& s, double* __restrict w_col,
-                 double* __restrict u_col) {
+                 double* __restrict u_col, double* __restrict real_u_col = nullptr) {
   const double* __restrict cx = points.control_x.data();
   const double* __restrict cy = points.control_y.data();
   const double* __restrict cz = points.control_z.data();
@@ -36,6 +37,7 @@ void fill_column(const SailVortexLines& points, const SegmentPair& s, double* __
     if constexpr (with_real) {
       double rx = 0.0, ry = 0.0, rz = 0.0;
       compute_segment_velocity(cx[i], cy[i], cz[i], ax, ay, az, bx, by, bz, rx, ry, rz);
+      if (real_u_col != nullptr) real_u_col[i] = rx * tx[i] + ry * ty[i] + rz * tz[i];
       vx = rx - vx;
       vy = ry - vy;
       vz = rz - vz;
@@ -65,10 +67,11 @@ SegmentPair bound_segment(const SailVortexLines& legs, int j) {
 }
 
 // The four matrices of the control points of `points` from the vortex
-// elements of `vortices`.
+// elements of `vortices`; of the other sail also the real bound line's U
+// matrix (bound_line_u).
 void fill_pair(const SailVortexLines& points, const SailVortexLines& vortices, bool own_sail,
                InfluenceMatrix& trailing_w, InfluenceMatrix& trailing_u, InfluenceMatrix& bound_w,
-               InfluenceMatrix& bound_u) {
+               InfluenceMatrix& bound_u, InfluenceMatrix* bound_line_u) {
   for (int j = 1; j <= 32; ++j) {
     fill_column<true>(points, trailing_leg(vortices, j), trailing_w.column(j), trailing_u.column(j));
   }
@@ -77,7 +80,7 @@ void fill_pair(const SailVortexLines& points, const SailVortexLines& vortices, b
     if (own_sail) {
       fill_column<false>(points, s, bound_w.column(j), bound_u.column(j));
     } else {
-      fill_column<true>(points, s, bound_w.column(j), bound_u.column(j));
+      fill_column<true>(points, s, bound_w.column(j), bound_u.column(j), bound_line_u->column(j));
     }
   }
 }
@@ -88,13 +91,13 @@ void build_influence_matrices(const StripVortexGeometry& geometry, InfluenceMatr
   const SailVortexLines& main = geometry.strip_geometry_main;
   const SailVortexLines& jib = geometry.strip_geometry_jib;
   fill_pair(main, main, true, m.main_from_main_trailing_w, m.main_from_main_trailing_u, m.main_from_main_bound_w,
-            m.main_from_main_bound_u);
+            m.main_from_main_bound_u, nullptr);
   fill_pair(main, jib, false, m.main_from_jib_trailing_w, m.main_from_jib_trailing_u, m.main_from_jib_bound_w,
-            m.main_from_jib_bound_u);
+            m.main_from_jib_bound_u, &m.main_from_jib_bound_line_u);
   fill_pair(jib, main, false, m.jib_from_main_trailing_w, m.jib_from_main_trailing_u, m.jib_from_main_bound_w,
-            m.jib_from_main_bound_u);
+            m.jib_from_main_bound_u, &m.jib_from_main_bound_line_u);
   fill_pair(jib, jib, true, m.jib_from_jib_trailing_w, m.jib_from_jib_trailing_u, m.jib_from_jib_bound_w,
-            m.jib_from_jib_bound_u);
+            m.jib_from_jib_bound_u, nullptr);
 }
 
 }  // namespace brevanto

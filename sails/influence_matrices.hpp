@@ -10,7 +10,9 @@
 //       V = K(P(j)->P(j+1)) - K(P'(j)->P'(j+1))   (the image run backwards)
 //   bound column j = 1..31 of the sail's own bound line:
 //       V = -K(P'(j)->P'(j+1))                    (the image alone)
-// and stores V.n(i) in the W matrix and V.t(i) in the U matrix of the pair.
+// and stores V.n(i) in the W matrix and V.t(i) in the U matrix of the pair;
+// of the other sail's bound line also K(P(j)->P(j+1)).t(i) alone in the
+// bound_line_u matrix of the pair.
 // Primes are the mirror images; an image keeps the x of its point.  With
 // these orientations trailing leg k carries G(k) - G(k-1) and bound segment i
 // carries G(i): together the 31 horseshoe vortices of a sail, positive G

@@ -81,13 +81,14 @@ TEST(InducedVelocities, BoundLineOfTheOtherSailAlongTheChord) {
     m.u_dir_x(i) = std::cos(0.3);
     m.u_dir_y(i) = std::sin(0.3);
   }
+  build_influence_matrices(s->geometry, s->matrices);
   CirculationArray jib_circ;
   jib_circ.fill(2.5);
   jib_circ(0) = 1e6;  // never read
   const SailVortexLines& j = s->geometry.strip_geometry_jib;
   for (int i : {1, 12, 31}) {
     double v = 0.0;
-    sum_jib_bound_velocity_at_main(i, kPi, jib_circ, s->geometry, v);
+    sum_jib_bound_velocity_at_main(i, kPi, jib_circ, s->matrices, v);
     const Vec line = line_velocity(2.5, {j.bound_x(1), j.bound_y(1), j.bound_z(1)},
                                    {j.bound_x(32), j.bound_y(32), j.bound_z(32)},
                                    {m.control_x(i), m.control_y(i), m.control_z(i)});
@@ -97,7 +98,7 @@ TEST(InducedVelocities, BoundLineOfTheOtherSailAlongTheChord) {
   // And the other way round: the mainsail's bound line seen along the
   // headsail's chord (here the mainsail has zero circulation).
   double v = 1.0;
-  sum_main_bound_velocity_at_jib(5, kPi, CirculationArray{}, s->geometry, v);
+  sum_main_bound_velocity_at_jib(5, kPi, CirculationArray{}, s->matrices, v);
   EXPECT_EQ(v, 0.0);
 }
 
@@ -381,7 +382,7 @@ TEST(InfluenceMatrices, BuildAndSumsAllocateNothing) {
   compute_all_induced_velocities(kPi, f.main_shed, f.main_circ, f.jib_shed, f.jib_circ, s->matrices, s->coefs, w, u,
                                  jw, ju);
   sum_wake_velocity_at_height(kPi, f.main_shed, f.main_circ, f.jib_shed, f.jib_circ, s->geometry, v, vx, 3.0);
-  sum_main_bound_velocity_at_jib(3, kPi, f.main_circ, s->geometry, v);
+  sum_main_bound_velocity_at_jib(3, kPi, f.main_circ, s->matrices, v);
   EXPECT_EQ(testing::heap_allocations(), before);
 }
 

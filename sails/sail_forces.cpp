@@ -105,7 +105,7 @@ void jib_strip_forces(ForcePass& p) {
     double slot_camber = 0.0;
     if (js.jib_slot_factor(i) != 0.0) {
       double v = 0.0;
-      sum_main_bound_velocity_at_jib(i, pi, flow.main_circ, w.vortex_geometry, v);
+      sum_main_bound_velocity_at_jib(i, pi, flow.main_circ, w.influence_matrices, v);
       slot_camber = -std::fabs(v / js.jib_wind_speed(i)) * js.jib_slot_factor(i);
     }
     const double camber = w.strip_camber.jib_strip_camber(i);
@@ -138,7 +138,7 @@ void main_slot_and_strip_forces(ForcePass& p) {
   for (int i = 1; i <= kSailStrips; ++i) {
     if (ms.main_slot_factor(i) != 0.0) {
       double v = 0.0;
-      sum_jib_bound_velocity_at_main(i, p.s.constants.pi, flow.jib_circ, w.vortex_geometry, v);
+      sum_jib_bound_velocity_at_main(i, p.s.constants.pi, flow.jib_circ, w.influence_matrices, v);
       const double d = std::fabs(v / ms.main_wind_speed(i)) * ms.main_slot_factor(i);
       p.main_lift_g(i) += c.main_lift_factor(i) * d;
       out.main_cd(i) += 0.0535 * d;

@@ -309,7 +309,7 @@ TEST(SailForcePass, SlotTermsOfBothSails) {
   // The headsail sees the mainsail's circulation before the slot raised it
   // (that of the plain rig).
   double v_jib = 0.0;
-  sum_main_bound_velocity_at_jib(8, pi, a.main_circ, w.vortex_geometry, v_jib);
+  sum_main_bound_velocity_at_jib(8, pi, a.main_circ, w.influence_matrices, v_jib);
   ASSERT_NE(v_jib, 0.0);
   const double camber = w.strip_camber.jib_strip_camber(8) - std::fabs(v_jib / w.jib_strips.jib_wind_speed(8)) * 2.0;
   const BuiltPolars& p = built_polars();
@@ -318,7 +318,7 @@ TEST(SailForcePass, SlotTermsOfBothSails) {
   EXPECT_LT(b.jib_circ(8), a.jib_circ(8));  // less camber, less lift
 
   double v_main = 0.0;
-  sum_jib_bound_velocity_at_main(10, pi, b.jib_circ, w.vortex_geometry, v_main);
+  sum_jib_bound_velocity_at_main(10, pi, b.jib_circ, w.influence_matrices, v_main);
   ASSERT_NE(v_main, 0.0);
   const double d = std::fabs(v_main / w.main_strips.main_wind_speed(10)) * 1.5;
   EXPECT_NEAR(b.main_circ(10) - a.main_circ(10), 0.5 * d * c.main_chord(10) * b.main_local_speed(10), 1e-12);

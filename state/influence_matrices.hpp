@@ -14,6 +14,10 @@
 //     alone (a sail's own bound vortex induces nothing on its own control
 //     points, which lie on it).  Column 32 of a bound matrix is never
 //     written and never read.
+// Two more U matrices hold the other sail's real bound line alone (no
+// image), the slot effect's velocities along the chord (*_bound_line_u).
+// Two more U matrices of the other sail's real bound line alone (no image),
+// the slot effect's velocities along the chord: *_bound_line_u.
 // Rebuilt from StripVortexGeometry after every sail build; read-only for the
 // strip-flow model, the induced-velocity sums and the sail force model.
 #pragma once
@@ -41,8 +45,10 @@ struct InfluenceMatrices {
   InfluenceMatrix jib_from_main_bound_u{};
   InfluenceMatrix jib_from_jib_bound_w{};  // images only
   InfluenceMatrix jib_from_jib_bound_u{};  // images only
+  InfluenceMatrix main_from_jib_bound_line_u{};  // real segments only
+  InfluenceMatrix jib_from_main_bound_line_u{};  // real segments only
 };
 
-static_assert(sizeof(InfluenceMatrices) == 16 * 31 * 32 * sizeof(double), "one contiguous block of 16 matrices");
+static_assert(sizeof(InfluenceMatrices) == 18 * 31 * 32 * sizeof(double), "one contiguous block of 18 matrices");
 
 }  // namespace brevanto
