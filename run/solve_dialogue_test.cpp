@@ -296,19 +296,29 @@ TEST(SolveDialogue, SilentRetryAloneAsksNothing) {
 TEST(SolveDialogue, RetryQuestionOnlyWhenTheRestartChangedTheTrims) {
   // X1 = 0, X2 = X4 = 0.05 and X3 = x3_min sit on their lower clamps: scaled
   // by 1.1 and then by 0.864 they come back exactly as read, and no question
-  // is asked; after the larger restart alone they differ.
+  // is asked; after the larger restart alone they differ, and so they do
+  // after both restarts when any one trim is off its clamp.
   const std::vector<std::string> on_clamps = {"0.0", "0.05", "0.04", "0.05"};
+  const char* off_clamp[4] = {"0.3", "0.4", "0.1", "0.5"};
   struct Case {
     std::vector<int> statuses;
+    int off;  // the trim (1..4) away from its clamp, 0 none
     bool asked;
   };
-  for (const Case& c : {Case{{1, 1, 1, 0}, false}, Case{{1, 1, 0}, true}}) {
+  const Case cases[] = {
+      {{1, 1, 1, 0}, 0, false}, {{1, 1, 0}, 0, true},    {{1, 1, 1, 0}, 1, true},
+      {{1, 1, 1, 0}, 2, true},  {{1, 1, 1, 0}, 3, true}, {{1, 1, 1, 0}, 4, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.statuses.size() << " calls, trim " << c.off << " off its clamp");
+    std::vector<std::string> trims = on_clamps;
+    if (c.off > 0) trims[c.off - 1] = off_clamp[c.off - 1];
     ScriptedObjective obj;
     obj.statuses = c.statuses;
-    const DialogueRun run = run_example(c.asked ? "n\n0\n\n" : "0\n\n", obj, on_clamps);
+    const DialogueRun run = run_example(c.asked ? "n\n0\n\n" : "0\n\n", obj, trims);
     EXPECT_FALSE(run.fatal);
     EXPECT_EQ(obj.calls.size(), c.statuses.size());
-    EXPECT_EQ(run.console.find("Do you want to retry") != std::string::npos, c.asked) << c.statuses.size();
+    EXPECT_EQ(run.console.find("Do you want to retry") != std::string::npos, c.asked);
     const TrimVector& last = obj.calls.back().trims;
     const bool same = last.X1 == run.as_read.X1 && last.X2 == run.as_read.X2 && last.X3 == run.as_read.X3 &&
                       last.X4 == run.as_read.X4;
