@@ -91,6 +91,10 @@ struct BroydenConstants {
   bool sticky_nondescent;  // one non-descent direction fails every later line search
 };
 
+// The two solvers' settings.
+inline constexpr BroydenConstants kCoupledConstants{1e-7, 1e-6, 1e-12, 1e-6, 1e-12, 1e-6, false};
+inline constexpr BroydenConstants kStripFlowConstants{2e-7, 1e-5, 1e-10, 1e-5, 1e-10, 2e-6, true};
+
 inline constexpr int kMaxIterations = 200;
 inline constexpr double kGradientDenominator = 62.0;
 
@@ -98,6 +102,24 @@ inline double max_abs(const double* v, int n) {
   double m = 0.0;
   for (int i = 0; i < n; ++i) m = std::fmax(m, std::fabs(v[i]));
   return m;
+}
+
+// Whether x is taken as a minimum of f = 0.5*sum F_i^2 after a failed line
+// search: the relative gradient max_i |g_i|*max(|x_i|, 1)/max(f, 62) is
+// below 1e-8.
+inline bool at_minimum_of_f(const double* g, const double* x, double f, int n) {
+  double test = 0.0;
+  const double denominator = std::fmax(f, kGradientDenominator);
+  for (int i = 0; i < n; ++i) test = std::fmax(test, std::fabs(g[i]) * std::fmax(std::fabs(x[i]), 1.0) / denominator);
+  return test < 1e-8;
+}
+
+// Whether an accepted step from x_old to x is negligible: no component
+// changed by 1e-10 of max(|x_i|, 1).
+inline bool step_is_negligible(const double* x, const double* x_old, int n) {
+  double change = 0.0;
+  for (int i = 0; i < n; ++i) change = std::fmax(change, std::fabs(x[i] - x_old[i]) / std::fmax(std::fabs(x[i]), 1.0));
+  return change < 1e-10;
 }
 
 // Lower and upper bound of coupled variable k (0-based, heel at
@@ -334,15 +356,12 @@ SolveStatus broyden_solve(double* x, double stpmx, const BroydenConstants& k, co
 
     if (!failure) {
       restart = false;
-      double change = 0.0;
-      for (int i = 0; i < N; ++i) change = std::fmax(change, std::fabs(x[i] - x_old[i]) / std::fmax(std::fabs(x[i]), 1.0));
-      if (change < 1e-10) return SolveStatus::failed;
+      if (step_is_negligible(x, x_old, N)) return SolveStatus::failed;
     } else {
       if (restart) return SolveStatus::failed;
-      double test = 0.0;
-      const double denominator = std::fmax(f, kGradientDenominator);
-      for (int i = 0; i < N; ++i) test = std::fmax(test, std::fabs(ws.g[i]) * std::fmax(std::fabs(x[i]), 1.0) / denominator);
-      if (test < 1e-8) return max_abs(F, N) < k.success_limit ? SolveStatus::converged : SolveStatus::failed;
+      if (at_minimum_of_f(ws.g.data(), x, f, N)) {
+        return max_abs(F, N) < k.success_limit ? SolveStatus::converged : SolveStatus::failed;
+      }
       restart = true;
     }
   }
@@ -357,8 +376,7 @@ SolveStatus broyden_solve(double* x, double stpmx, const BroydenConstants& k, co
 template <class Residual>
 SolveStatus solve_coupled_system(double* x, double stpmx, const SailingStateBox& box, Residual&& residual,
                                  BroydenWorkspace<kCoupledUnknowns>& ws) {
-  const detail::BroydenConstants k{1e-7, 1e-6, 1e-12, 1e-6, 1e-12, 1e-6, false};
-  return detail::broyden_solve<kCoupledUnknowns>(x, stpmx, k, &box, residual, ws);
+  return detail::broyden_solve<kCoupledUnknowns>(x, stpmx, detail::kCoupledConstants, &box, residual, ws);
 }
 
 // Solves the 124 strip-flow equations; x holds the four 31-value
@@ -368,8 +386,7 @@ SolveStatus solve_coupled_system(double* x, double stpmx, const SailingStateBox&
 template <class Residual>
 SolveStatus solve_strip_flow_system(double* x, double stpmx, Residual&& residual,
                                     BroydenWorkspace<kStripFlowUnknowns>& ws) {
-  const detail::BroydenConstants k{2e-7, 1e-5, 1e-10, 1e-5, 1e-10, 2e-6, true};
-  return detail::broyden_solve<kStripFlowUnknowns>(x, stpmx, k, nullptr, residual, ws);
+  return detail::broyden_solve<kStripFlowUnknowns>(x, stpmx, detail::kStripFlowConstants, nullptr, residual, ws);
 }
 
 }  // namespace brevanto

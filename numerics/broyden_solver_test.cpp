@@ -361,6 +361,47 @@ TEST(BroydenUpdate, SingularUpdatedJacobianIsRefused) {
   EXPECT_EQ(ws.r, (std::array<double, 4>{1.0, 0.0, 0.0, 1.0}));
 }
 
+TEST(BroydenStops, MinimumOfFIsARelativeGradientBelowOneHundredMillionth) {
+  // max_i |g_i| max(|x_i|, 1) / max(f, 62) against 1e-8: the gradient
+  // scaled by the variable where it exceeds 1, f by 62 where it is smaller.
+  struct Case {
+    double g1;  // the middle component; the others are a quarter of the limit
+    double x1;
+    double f;
+    bool minimum;
+  };
+  const double limit = 1e-8;
+  const Case cases[] = {
+      {0.99 * limit * 62.0, 0.5, 1.0, true},          {1.01 * limit * 62.0, 0.5, 1.0, false},
+      {-0.99 * limit * 62.0, -0.5, 1.0, true},        {1.01 * limit * 62.0, 0.5, 62.0, false},
+      {0.99 * limit * 100.0, 0.5, 100.0, true},       {1.01 * limit * 100.0, 0.5, 100.0, false},
+      {0.99 * limit * 62.0 / 10.0, -10.0, 1.0, true}, {1.01 * limit * 62.0 / 10.0, -10.0, 1.0, false},
+  };
+  for (const Case& c : cases) {
+    const double g[3] = {0.25 * limit * 62.0, c.g1, -0.25 * limit * 62.0};
+    const double x[3] = {0.0, c.x1, 1.0};
+    EXPECT_EQ(detail::at_minimum_of_f(g, x, c.f, 3), c.minimum) << c.g1 << " at " << c.x1 << ", f = " << c.f;
+  }
+}
+
+TEST(BroydenStops, NegligibleStepIsBelowTenBillionthOfTheNewPoint) {
+  // max_i |x_i - x_old,i| / max(|x_i|, 1) against 1e-10.
+  struct Case {
+    double from, to;
+    bool negligible;
+  };
+  const Case cases[] = {
+      {2.0, 2.0 + 0.99e-10 * 2.0, true},   {2.0, 2.0 + 1.01e-10 * 2.0, false},
+      {0.5, 0.5 - 0.99e-10, true},         {0.5, 0.5 - 1.01e-10, false},
+      {-300.0, -300.0 + 0.99e-10 * 300.0, true}, {-300.0, -300.0 + 1.01e-10 * 300.0, false},
+  };
+  for (const Case& c : cases) {
+    const double x_old[2] = {1.0, c.from};
+    const double x[2] = {1.0 + 0.5e-10, c.to};
+    EXPECT_EQ(detail::step_is_negligible(x, x_old, 2), c.negligible) << c.from << " to " << c.to;
+  }
+}
+
 TEST(SumSquaresSplit, EqualsThePlainSumOfSquares) {
   std::vector<double> v(129);
   for (int i = 0; i < 129; ++i) v[i] = (i % 7 == 0 ? 1e3 : 1e-3) * std::sin(0.3 * i + 0.1);
