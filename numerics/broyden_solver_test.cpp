@@ -156,10 +156,12 @@ TEST(BroydenSolvers, StepIsCappedAtTheLargestStep) {
   EXPECT_NEAR(std::sqrt(step), largest, 1e-12);
 }
 
-TEST(BroydenSolvers, FailAfterTwoHundredIterations) {
-  // F_i = exp(-x_i/1000) has no root; every capped Newton step is accepted.
-  // In the coupled system the five sailing-state residuals are linear with a
-  // root inside the box, so only the induced velocities keep it going.
+TEST(BroydenSolvers, FailAfterExactlyTwoHundredIterations) {
+  // F_i = exp(-x_i/1000) has no root and every capped Newton step is
+  // accepted at its first trial: one residual per iteration after the start
+  // and the one Jacobian.  In the coupled system the five sailing-state
+  // residuals are linear with a root inside the box, so only the induced
+  // velocities keep it going.
   auto ws = make_workspaces();
   int calls = 0;
   auto no_root = [&](const double* x, double* r) {
@@ -168,7 +170,7 @@ TEST(BroydenSolvers, FailAfterTwoHundredIterations) {
   };
   std::vector<double> x(124, 0.0);
   EXPECT_EQ(solve_strip_flow_system(x.data(), 1.0, no_root, ws->strip), SolveStatus::failed);
-  EXPECT_GE(calls, 1 + 124 + 200);
+  EXPECT_EQ(calls, 1 + 124 + 200);
   EXPECT_GT(x[0], 1000.0);  // x is the last accepted point, far along
 
   calls = 0;
@@ -179,7 +181,7 @@ TEST(BroydenSolvers, FailAfterTwoHundredIterations) {
   std::vector<double> y(129, 0.5);
   for (int i = 0; i < 124; ++i) y[i] = 0.0;
   EXPECT_EQ(solve_coupled_system(y.data(), 1.0, kBox, coupled, ws->coupled), SolveStatus::failed);
-  EXPECT_GE(calls, 1 + 129 + 200);
+  EXPECT_EQ(calls, 1 + 129 + 200);
   EXPECT_GT(y[0], 1000.0);
   EXPECT_NEAR(y[124], 0.5, 1e-12);
 }
@@ -253,21 +255,6 @@ TEST(BroydenSolvers, NewtonStepThatKeepsLessThanAMillionthInsideTheBoxIsRefused)
       EXPECT_NEAR(trial[124], 0.01, 1e-10) << "gap " << c.gap;
     }
   }
-}
-
-TEST(BroydenSolvers, IterationLimitIsExactlyTwoHundred) {
-  // F_i = exp(-x_i/1000) has no root and every capped Newton step is
-  // accepted at its first trial: one residual per iteration after the start
-  // and the one Jacobian.
-  auto ws = make_workspaces();
-  int calls = 0;
-  auto no_root = [&](const double* x, double* r) {
-    ++calls;
-    for (int i = 0; i < 124; ++i) r[i] = std::exp(-x[i] / 1000.0);
-  };
-  std::vector<double> x(124, 0.0);
-  EXPECT_EQ(solve_strip_flow_system(x.data(), 1.0, no_root, ws->strip), SolveStatus::failed);
-  EXPECT_EQ(calls, 1 + 124 + 200);
 }
 
 TEST(BroydenSolvers, LaterBacktracksAreCappedAtHalfTheStepTheFirstOnlyFlooredAtATenth) {

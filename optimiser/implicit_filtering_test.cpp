@@ -306,6 +306,15 @@ OptimiserRun one_variable_run(double minh, int jumps) {
   return r;
 }
 
+// One variable: 0.5 is worth 0, its neighbour 0.4 -1, 0.6 1, every other
+// point 2 (a line search from 0.5 finds nothing better than its stencil).
+TrialOutcome lower_neighbour_better(const Box& x) {
+  if (x(1) == 0.5) return TrialOutcome{0.0, 0};
+  if (x(1) == 0.4) return TrialOutcome{-1.0, 0};
+  if (x(1) == 0.6) return TrialOutcome{1.0, 0};
+  return TrialOutcome{2.0, 0};
+}
+
 TEST(ImplicitFiltering, AFailedLineSearchIsOverruledByABetterStencilPoint) {
   // One variable on [0, 1], one scale h = 0.1, start 0.5 (value 0).  The
   // stencil finds 0.4 better (-1) and 0.6 worse (1); every other point is
@@ -315,12 +324,7 @@ TEST(ImplicitFiltering, AFailedLineSearchIsOverruledByABetterStencilPoint) {
   // ends, and 0.4 is taken then, without a stencil around it.
   for (int jumps : {3, 2}) {
     OptimiserRun r = one_variable_run(0.1, jumps);
-    r.objective = [](const Box& x) {
-      if (x(1) == 0.5) return TrialOutcome{0.0, 0};
-      if (x(1) == 0.4) return TrialOutcome{-1.0, 0};
-      if (x(1) == 0.6) return TrialOutcome{1.0, 0};
-      return TrialOutcome{2.0, 0};
-    };
+    r.objective = lower_neighbour_better;
     r.run();
     EXPECT_EQ(r.x(1), 0.4) << "jumps " << jumps;
     EXPECT_EQ(r.f, -1.0) << "jumps " << jumps;
@@ -348,12 +352,7 @@ TEST(ImplicitFiltering, BestPointIsTakenAfterEveryScaleFromOptionTwoOn) {
   for (const Case& c : {Case{2, 0.35, 0.4}, Case{1, 0.45, 0.4}, Case{0, 0.45, 0.5}}) {
     SCOPED_TRACE(c.jumps);
     OptimiserRun r = one_variable_run(0.05, c.jumps);
-    r.objective = [](const Box& x) {
-      if (x(1) == 0.5) return TrialOutcome{0.0, 0};
-      if (x(1) == 0.4) return TrialOutcome{-1.0, 0};
-      if (x(1) == 0.6) return TrialOutcome{1.0, 0};
-      return TrialOutcome{2.0, 0};
-    };
+    r.objective = lower_neighbour_better;
     r.run();
     // The second scale's stencil: the first lower neighbour at distance 0.05.
     const auto second = std::find_if(r.evaluations.begin(), r.evaluations.end(), [](const auto& e) {

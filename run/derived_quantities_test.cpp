@@ -182,13 +182,19 @@ RigGeometry example_rig() {
   return rig;
 }
 
+// The headsail of the example rig: 95 % hoist, LP 105 %, twist bulges of 1.5
+// and 2 degrees, a mast of 0.17 m.
+bool derive_example_headsail(const PhysicalConstants& pc, RigGeometry& rig, JibShapeConstants& jib) {
+  MastData mast;
+  mast.DMAST1 = 0.17;
+  return derive_headsail_geometry(95.0, 105.0, 1.5, 2.0, mast, pc, rig, jib);
+}
+
 TEST(HeadsailGeometry, PointsLieOnTheForestayAndAreaIsHalfLuffTimesLp) {
   const PhysicalConstants pc;
   RigGeometry rig = example_rig();
-  MastData mast;
-  mast.DMAST1 = 0.17;
   JibShapeConstants jib;
-  ASSERT_TRUE(derive_headsail_geometry(95.0, 105.0, 1.5, 2.0, mast, pc, rig, jib));
+  ASSERT_TRUE(derive_example_headsail(pc, rig, jib));
 
   const double forestay = std::hypot(12.75, 3.75);
   const double luff = 0.95 * forestay;
@@ -220,10 +226,8 @@ TEST(HeadsailGeometry, ConstantsOfTheCamberLaws) {
   // bat, the upper and lower points P1 = 0.69 jl - bat, P2 = 0.29 jl - bat.
   const PhysicalConstants pc;
   RigGeometry rig = example_rig();
-  MastData mast;
-  mast.DMAST1 = 0.17;
   JibShapeConstants jib;
-  ASSERT_TRUE(derive_headsail_geometry(95.0, 105.0, 1.5, 2.0, mast, pc, rig, jib));
+  ASSERT_TRUE(derive_example_headsail(pc, rig, jib));
   const double bat = 0.895, jl = 0.95 * 12.75, hc = 0.5;
   const double lp_height = 3.9375 * 3.75 / std::hypot(12.75, 3.75) + hc;
   const double H = jl - bat;

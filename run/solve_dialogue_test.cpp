@@ -74,6 +74,15 @@ struct ScriptedObjective {
   };
   std::vector<Call> calls;
 
+  // A bowl of this weight centred on X1 = x1, X2 = 0.45, X3 = 0.11, X4 = 0.55.
+  void set_bowl(double weight, double x1) {
+    bowl_weight = weight;
+    best[1] = x1;
+    best[2] = 0.45;
+    best[3] = 0.11;
+    best[4] = 0.55;
+  }
+
   double value(const TrimVector& t) const {
     const double bowl = (t.X1 - best[1]) * (t.X1 - best[1]) + (t.X2 - best[2]) * (t.X2 - best[2]) +
                         10.0 * (t.X3 - best[3]) * (t.X3 - best[3]) + (t.X4 - best[4]) * (t.X4 - best[4]);
@@ -420,11 +429,7 @@ TEST(SolveDialogue, EachPassSetsItsBoundsSpikeLimitAndScaleFromTheStateBeforeIt)
       {0.0, 3.0, -0.1, 0.0, 20, 25},    // X1 - 0.1 and x1_max (X1 has grown towards 0.45)
   };
   ScriptedObjective obj;
-  obj.bowl_weight = 1.0;
-  obj.best[1] = 0.45;
-  obj.best[2] = 0.45;
-  obj.best[3] = 0.11;
-  obj.best[4] = 0.55;
+  obj.set_bowl(1.0, 0.45);
   obj.state_of = [&passes](int phase, const TrimVector& t) {
     ScriptedState st;
     st.knots = 6.9;
@@ -484,11 +489,7 @@ TEST(SolveDialogue, ScaleOfAPassIsTheSpeedInWholeKnots) {
   for (const double knots : {6.9, 0.6}) {
     SCOPED_TRACE(knots);
     ScriptedObjective obj;
-    obj.bowl_weight = 100.0;
-    obj.best[1] = 0.35;
-    obj.best[2] = 0.45;
-    obj.best[3] = 0.11;
-    obj.best[4] = 0.55;
+    obj.set_bowl(100.0, 0.35);
     obj.state_of = [knots](int, const TrimVector&) {
       ScriptedState st;
       st.knots = knots;
