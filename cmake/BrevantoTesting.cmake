@@ -16,9 +16,10 @@ function(brevanto_add_test name)
 endfunction()
 
 # brevanto_add_benchmark(<name> SOURCES <files...> LIBS <targets...>)
-# A Google Benchmark program (built with the tests, run by hand).
+# A Google Benchmark program (built with the tests, run by hand; not in the
+# sanitizer build, whose timings would mean nothing).
 function(brevanto_add_benchmark name)
-  if(NOT BREVANTO_TESTS OR NOT benchmark_FOUND)
+  if(NOT BREVANTO_TESTS OR NOT benchmark_FOUND OR BREVANTO_SANITIZE)
     return()
   endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
