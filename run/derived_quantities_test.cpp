@@ -376,20 +376,26 @@ TEST(Spreader, StationTipAndShroud) {
   EXPECT_NEAR(with.shroud.shroud_lower_x, 0.4 * std::tan(a) - 0.085, 1e-15);
 }
 
-TEST(CentreOfEffort, AreaWeightedCentroidsAndMastTop) {
-  const StationTrig trig = station_tables();
-  RigGeometry rig = example_rig();
-  rig.jib_luff_height = 12.1125;
-  rig.main_head_width = 0.0;  // triangular mainsail: centroid at a third of the luff
+// Sail areas of 30 and 20 m^2 on the example rig, a mast tapering from 0.17
+// to 0.11 m: the centre of effort and the mast top of `rig`.
+double derive_example_centre_of_effort(const StationTrig& trig, RigGeometry& rig, WindProfile& wind, WindState& ws) {
   rig.AMAIN = 30.0;
   rig.jib_area = 20.0;
   MastData mast;
   mast.DMAST1 = 0.17;
   mast.DMAST2 = 0.11;
   SailStations st;
+  return derive_centre_of_effort_and_mast_top(mast, trig, rig, st, wind, ws);
+}
+
+TEST(CentreOfEffort, AreaWeightedCentroidsAndMastTop) {
+  const StationTrig trig = station_tables();
+  RigGeometry rig = example_rig();
+  rig.jib_luff_height = 12.1125;
+  rig.main_head_width = 0.0;  // triangular mainsail: centroid at a third of the luff
   WindProfile wind;
   WindState ws;
-  const double r3 = derive_centre_of_effort_and_mast_top(mast, trig, rig, st, wind, ws);
+  const double r3 = derive_example_centre_of_effort(trig, rig, wind, ws);
   EXPECT_NEAR(r3, std::pow(0.11 / 0.17, 3), 1e-15);
   const double main_centroid = 13.0 / 3.0;
   const double jib_centroid = (12.1125 + 0.5) / 3.0 - 0.895;
@@ -418,15 +424,9 @@ TEST(CentreOfEffort, MastTopAboveTheHigherHead) {
   for (const Case& c : cases) {
     RigGeometry rig = example_rig();
     rig.jib_luff_height = c.jib_head;
-    rig.AMAIN = 30.0;
-    rig.jib_area = 20.0;
-    MastData mast;
-    mast.DMAST1 = 0.17;
-    mast.DMAST2 = 0.11;
-    SailStations st;
     WindProfile wind;
     WindState ws;
-    (void)derive_centre_of_effort_and_mast_top(mast, trig, rig, st, wind, ws);
+    (void)derive_example_centre_of_effort(trig, rig, wind, ws);
     EXPECT_NEAR(rig.mast_top_length, c.length, 1e-12) << c.jib_head;
     EXPECT_NEAR(rig.mast_top_z, c.middle, 1e-12) << c.jib_head;
   }
