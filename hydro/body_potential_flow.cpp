@@ -298,12 +298,26 @@ BodyFlowStatus solve_surface_speeds(const BodyCollocation& col, RangeArray<doubl
   for (int i = 1; i <= 80; ++i) u[i] = col.c[i];
   for (passes = 1; passes <= 1999; ++passes) {
     double q_max = 0.0;
-    for (int i = 1; i <= 80; ++i) {
-      u[i] += col.c[i] * q[i];
-      const double* wi = w.column(i);
-      double acc = 0.0;
-      for (int k = 1; k <= 80; ++k) acc += wi[k - 1] * q[k];
-      q_next[i] = (beta[i] - row_sum[i]) * q[i] + acc;
+    // Four rows at a time: four independent sums, each still added up in
+    // the order k = 1..80, so every row's result is the one of a row alone.
+    for (int i = 1; i <= 80; i += 4) {
+      const double* w0 = w.column(i);
+      const double* w1 = w.column(i + 1);
+      const double* w2 = w.column(i + 2);
+      const double* w3 = w.column(i + 3);
+      double acc0 = 0.0, acc1 = 0.0, acc2 = 0.0, acc3 = 0.0;
+      for (int k = 1; k <= 80; ++k) {
+        const double qk = q[k];
+        acc0 += w0[k - 1] * qk;
+        acc1 += w1[k - 1] * qk;
+        acc2 += w2[k - 1] * qk;
+        acc3 += w3[k - 1] * qk;
+      }
+      const double acc[4] = {acc0, acc1, acc2, acc3};
+      for (int j = 0; j < 4; ++j) {
+        u[i + j] += col.c[i + j] * q[i + j];
+        q_next[i + j] = (beta[i + j] - row_sum[i + j]) * q[i + j] + acc[j];
+      }
     }
     for (int i = 1; i <= 80; ++i) q_max = std::max(q_max, std::fabs(q_next[i]));
     q = q_next;
