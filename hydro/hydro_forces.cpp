@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "hull/heeled_hydrostatics.hpp"
 #include "hull/transom_rudder_immersion.hpp"
@@ -71,13 +72,68 @@ HydroForceStatus solve_body_flow(HydroEvaluation& e) {
   return {};
 }
 
+// What the march reads from the working data (see BoundaryLayerMemo).
+void take_march_inputs(const HydroEvaluation& e, BoundaryLayerMarchInputs& in) {
+  const WorkingData& w = e.w;
+  const HeeledHull& hh = w.heeled_hull;
+  in.dx = e.scratch.dx;
+  in.V_boat = w.boat.V_boat;
+  in.hull_form_factor = w.boat.hull_form_factor;
+  in.turbulence = w.wind.turbulence;
+  in.n_wet = hh.n_wet;
+  in.i_first = hh.i_first;
+  in.i_max_section = hh.i_max_section;
+  in.bl_start_arc = hh.bl_start_arc;
+  in.bow_depth_near = hh.bow_depth_near;
+  in.bow_beam_near = hh.bow_beam_near;
+  in.meridian_length = hh.meridian_length;
+  std::memcpy(&in.wave, &w.hull_wave_profile, sizeof in.wave);
+  std::memcpy(&in.tables, &w.boundary_layer, sizeof in.tables);
+  std::memcpy(&in.steps, &e.scratch.steps, sizeof in.steps);
+}
+
+// Bit for bit: every field compared as stored (a difference in padding
+// only costs a march, never a wrong restore).
+bool same_march_inputs(const BoundaryLayerMarchInputs& a, const BoundaryLayerMarchInputs& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 HydroForceStatus march_hull_boundary_layer(HydroEvaluation& e) {
   const SetupData& s = e.s;
   WorkingData& w = e.w;
+  BoundaryLayerMemo& memo = w.boundary_layer_memo;
+  BoundaryLayerMarchInputs in;
+  if (memo.active) {
+    take_march_inputs(e, in);
+    for (const BoundaryLayerMemo::Entry& m : memo.entries) {
+      if (!m.used || m.generation != memo.generation || !same_march_inputs(m.in, in)) continue;
+      w.boundary_layer = m.out.boundary_layer;
+      w.heeled_hull.meridian_length = m.out.meridian_length;
+      w.heeled_hull.bl_theta = m.out.bl_theta;
+      w.heeled_hull.bl_shape_factor = m.out.bl_shape_factor;
+      w.heeled_hull.r_viscous_cb = m.out.r_viscous_cb;
+      w.boat.hull_form_factor = m.out.hull_form_factor;
+      ++memo.hits;
+      return {};
+    }
+  }
   const MarchStatus st =
       march_boundary_layer(e.scratch.dx, s.hull_sections, s.upright_hull, w.hull_wave_profile, s.boundary_layer,
                            s.constants, w.wind, w.boat, w.heeled_hull, w.boundary_layer, e.scratch.steps);
   if (st != MarchStatus::ok) return failed(HydroPhase::boundary_layer, static_cast<int>(st));
+  if (memo.active) {
+    BoundaryLayerMemo::Entry& m = memo.entries[memo.next];
+    memo.next = 1 - memo.next;
+    m.used = true;
+    m.generation = memo.generation;
+    std::memcpy(&m.in, &in, sizeof in);
+    m.out.boundary_layer = w.boundary_layer;
+    m.out.meridian_length = w.heeled_hull.meridian_length;
+    m.out.bl_theta = w.heeled_hull.bl_theta;
+    m.out.bl_shape_factor = w.heeled_hull.bl_shape_factor;
+    m.out.r_viscous_cb = w.heeled_hull.r_viscous_cb;
+    m.out.hull_form_factor = w.boat.hull_form_factor;
+  }
   return {};
 }
 

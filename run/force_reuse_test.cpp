@@ -34,8 +34,15 @@ class ResidualLog final : public ResidualObserver {
     std::memcpy(v.data(), x, sizeof v);
     xs.push_back(v);
     std::uint64_t h = fnv1a(14695981039346656037ULL, r, sizeof(double) * kFlowVariables);
-    h = fnv1a(h, &work, sizeof work);
+    // All of the working data but the kept boundary-layer marches, which
+    // only a run with the reuse fills.
+    const auto* begin = reinterpret_cast<const unsigned char*>(&work);
+    const auto* memo = reinterpret_cast<const unsigned char*>(&work.boundary_layer_memo);
+    h = fnv1a(h, begin, static_cast<std::size_t>(memo - begin));
+    h = fnv1a(h, memo + sizeof work.boundary_layer_memo,
+              sizeof work - static_cast<std::size_t>(memo - begin) - sizeof work.boundary_layer_memo);
     digests.push_back(h);
+    marches_restored.push_back(work.boundary_layer_memo.hits);
     const long now = hull_calls != nullptr ? *hull_calls : 0;
     assemblies.push_back(now - counted);
     counted = now;
@@ -45,6 +52,7 @@ class ResidualLog final : public ResidualObserver {
   std::vector<Vector> xs;
   std::vector<std::uint64_t> digests;
   std::vector<long> assemblies;
+  std::vector<long> marches_restored;  // running count after each residual
 };
 
 // The number of components in which two trial vectors differ, and the last.
@@ -59,10 +67,11 @@ int changed(const Vector& a, const Vector& b, int& last) {
   return n;
 }
 
-// Hull-force assemblies of each forward-difference Jacobian in the log: a
+// Hull-force assemblies of each forward-difference Jacobian in the log (a
 // run of 129 residuals whose vectors step variable j alone, each from the
-// last differing in variables j - 1 and j.
-std::vector<long> assemblies_per_jacobian(const ResidualLog& log) {
+// last differing in variables j - 1 and j), and the boundary-layer marches
+// restored within it.
+std::vector<long> assemblies_per_jacobian(const ResidualLog& log, std::vector<long>* restored = nullptr) {
   std::vector<long> per_jacobian;
   const int n = static_cast<int>(log.xs.size());
   for (int k = 0; k + kFlowVariables <= n; ++k) {
@@ -75,6 +84,10 @@ std::vector<long> assemblies_per_jacobian(const ResidualLog& log) {
     long sum = 0;
     for (int j = 0; j < kFlowVariables; ++j) sum += log.assemblies[k + j];
     per_jacobian.push_back(sum);
+    if (restored != nullptr) {
+      const long before = k > 0 ? log.marches_restored[k - 1] : 0;
+      restored->push_back(log.marches_restored[k + kFlowVariables - 1] - before);
+    }
     k += kFlowVariables - 1;
   }
   return per_jacobian;
@@ -116,7 +129,8 @@ TEST(ForceReuse, WholeRunOfTheExampleIsBitIdenticalWithAndWithoutReuse) {
   // Every fresh Jacobian: 129 assemblies afresh; with the reuse, one for
   // each of the five sailing-state columns, and one for the first column
   // when the last residual before it was at another state.
-  const std::vector<long> with = assemblies_per_jacobian(on->log);
+  std::vector<long> restored;
+  const std::vector<long> with = assemblies_per_jacobian(on->log, &restored);
   const std::vector<long> without = assemblies_per_jacobian(off->log);
   ASSERT_FALSE(with.empty());
   EXPECT_EQ(with.size(), without.size());
@@ -126,6 +140,12 @@ TEST(ForceReuse, WholeRunOfTheExampleIsBitIdenticalWithAndWithoutReuse) {
     EXPECT_LE(n, 6);
   }
   EXPECT_LT(on->pass.hull_assemblies * 3, off->pass.hull_assemblies);
+
+  // The leeway column's hull flow is the unperturbed state's: its
+  // boundary-layer march is restored, not run, in every fresh Jacobian; a
+  // run without the reuse restores none.
+  for (long n : restored) EXPECT_EQ(n, 1);
+  EXPECT_EQ(off->log.marches_restored.back(), 0);
 }
 
 }  // namespace

@@ -68,7 +68,11 @@ bool hydro_forces_at_state(const SetupData& setup, WorkingData& work, HydroForce
     work.pitch.pitch_moment = reuse.pitch_moment;
     return reuse.hydro_ok;
   }
+  BoundaryLayerMemo& memo = work.boundary_layer_memo;
+  memo.active = reuse.enabled;
+  memo.generation = reuse.generation;
   reuse.hydro_ok = hydro.evaluate(setup, work);
+  memo.active = false;
   reuse.hydro_valid = true;
   reuse.hydro_key = key;
   reuse.attitude = work.attitude;

@@ -16,6 +16,7 @@
 #include "state/boat_attitude.hpp"
 #include "state/boat_state.hpp"
 #include "state/boundary_layer.hpp"
+#include "state/boundary_layer_memo.hpp"
 #include "state/bulb_data.hpp"
 #include "state/bulb_state.hpp"
 #include "state/bulirsch_stoer_state.hpp"
@@ -119,6 +120,7 @@ struct WorkingData {
   HeeledHull heeled_hull;
   HullWaveProfile hull_wave_profile;
   BoundaryLayerState boundary_layer;  // per-evaluation part of SetupData::boundary_layer
+  BoundaryLayerMemo boundary_layer_memo;  // marches kept within one coupled solve
   HullLayers hull_layers;
   KeelHullGeometry keel_hull;
   KeelStripFactors keel_strip_factors;
