@@ -106,7 +106,7 @@ HydroForceStatus march_hull_boundary_layer(HydroEvaluation& e) {
   if (memo.active) {
     take_march_inputs(e, in);
     for (const BoundaryLayerMemo::Entry& m : memo.entries) {
-      if (!m.used || m.generation != memo.generation || !same_march_inputs(m.in, in)) continue;
+      if (!m.used || !same_march_inputs(m.in, in)) continue;
       w.boundary_layer = m.out.boundary_layer;
       w.heeled_hull.meridian_length = m.out.meridian_length;
       w.heeled_hull.bl_theta = m.out.bl_theta;
@@ -125,7 +125,6 @@ HydroForceStatus march_hull_boundary_layer(HydroEvaluation& e) {
     BoundaryLayerMemo::Entry& m = memo.entries[memo.next];
     memo.next = 1 - memo.next;
     m.used = true;
-    m.generation = memo.generation;
     std::memcpy(&m.in, &in, sizeof in);
     m.out.boundary_layer = w.boundary_layer;
     m.out.meridian_length = w.heeled_hull.meridian_length;

@@ -70,7 +70,6 @@ bool hydro_forces_at_state(const SetupData& setup, WorkingData& work, HydroForce
   }
   BoundaryLayerMemo& memo = work.boundary_layer_memo;
   memo.active = reuse.enabled;
-  memo.generation = reuse.generation;
   reuse.hydro_ok = hydro.evaluate(setup, work);
   memo.active = false;
   reuse.hydro_valid = true;

@@ -33,8 +33,6 @@
 // when the headsail cannot be built there.
 #pragma once
 
-#include <cstdint>
-
 #include "state/boat_attitude.hpp"
 #include "state/flow_state.hpp"
 #include "state/trim_vector.hpp"
@@ -103,14 +101,10 @@ struct ForceReuse {
   double pitch_moment = 0.0;
   bool sails_valid = false;
   ForceKey sails_key{};
-  // Counts the clearings; the boundary-layer marches kept in the working
-  // data (BoundaryLayerMemo) count only within one.
-  std::uint64_t generation = 1;
 
   void clear() {
     hydro_valid = false;
     sails_valid = false;
-    ++generation;
   }
 };
 

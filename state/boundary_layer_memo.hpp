@@ -1,5 +1,5 @@
-// BoundaryLayerMemo: the last two boundary-layer marches of one coupled
-// solve, each with everything the march reads from the working data, so that
+// BoundaryLayerMemo: the last two boundary-layer marches of the coupled
+// solves, each with everything the march reads from the working data, so that
 // a march from the same inputs (the leeway column of a fresh Jacobian
 // repeats the hull flow of the unperturbed state: leeway enters neither the
 // heeled hull, nor its body flow, nor its boundary layer) is restored
@@ -7,9 +7,10 @@
 //
 // Written by the boundary-layer phase of the hydrodynamic force assembly
 // (hydro/hydro_forces.cpp) only while `active`, which the coupled residual
-// sets around its own assemblies when its force reuse is enabled; an entry
-// counts only in the `generation` of the force reuse that made it, so every
-// clearing of the force reuse (at each solver entry) drops the memo too.
+// sets around its own assemblies when its force reuse is enabled.  Kept
+// across solver entries: the march reads nothing else but set-up data,
+// read-only after start-up, so a coupled solve that starts at the state the
+// last one ended at restores that march too.
 // Inputs are compared bit for bit: the heeled hull's fields the march
 // reads, the wave profile, the boundary-layer tables of the body flow, boat
 // speed, form factor, turbulence level, the step length and the
@@ -18,8 +19,6 @@
 // lengths, momentum thicknesses, shape factors and viscous resistance, and
 // the form factor.  Only successful marches are kept.
 #pragma once
-
-#include <cstdint>
 
 #include "numerics/index_array.hpp"
 #include "state/boundary_layer.hpp"
@@ -60,12 +59,10 @@ struct BoundaryLayerMarchOutputs {
 struct BoundaryLayerMemo {
   struct Entry {
     bool used = false;
-    std::uint64_t generation = 0;
     BoundaryLayerMarchInputs in{};
     BoundaryLayerMarchOutputs out{};
   };
   bool active = false;
-  std::uint64_t generation = 0;
   long hits = 0;  // marches restored (for tests and benchmarks)
   Entry entries[2]{};
   int next = 0;  // the entry the next kept march replaces
