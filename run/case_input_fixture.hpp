@@ -13,6 +13,7 @@
 
 #include "run/case_file.hpp"
 #include "run/program_frame.hpp"
+#include "run/run_sequence.hpp"
 #include "testing/example_case.hpp"
 #include "testing/temp_folder.hpp"
 #include "textio/fatal_error.hpp"
@@ -153,6 +154,20 @@ inline CaseRun run_case_input(const ExampleFolder& folder, CaseBlocks& blocks, c
   run.fort11 = read_file(folder.dir() / "fort.11");
   run.fort12 = read_file(folder.dir() / "fort.12");
   return run;
+}
+
+// Runs the run sequence on `ctx` as the program does: true when it ended on
+// the fatal path, whose lines then follow as in the program; any other
+// failure propagates.
+inline bool run_sequence_as_program(RunContext& ctx) {
+  try {
+    run_sequence(ctx);
+  } catch (const FatalError& e) {
+    if (e.kind() != FatalError::Kind::fatal_path) throw;
+    take_fatal_path(ctx.units);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace brevanto::testing

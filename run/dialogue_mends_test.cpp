@@ -72,13 +72,7 @@ DialogueRun run_example(const std::string& answers, Objective& objective, std::u
     textio::Units units(in, out, folder.dir());
     RunContext ctx{*state, units, textio::FixedText<3>("EX1")};
     ctx.trim_objective = [&objective](RunState& s) { return objective(s); };
-    try {
-      run_sequence(ctx);
-    } catch (const FatalError& e) {
-      if (e.kind() != FatalError::Kind::fatal_path) throw;
-      run.fatal = true;
-      take_fatal_path(units);
-    }
+    run.fatal = testing::run_sequence_as_program(ctx);
   }
   run.console = out.str();
   run.state = state.get();

@@ -174,13 +174,7 @@ DialogueRun run_example(const std::string& answers, ScriptedObjective& objective
     RunContext ctx{*state, units, textio::FixedText<3>("EX1")};
     ctx.trim_objective = [&objective](RunState& s) { return objective(s); };
     if (clock) ctx.clock = clock;
-    try {
-      run_sequence(ctx);
-    } catch (const FatalError& e) {
-      if (e.kind() != FatalError::Kind::fatal_path) throw;
-      run.fatal = true;
-      take_fatal_path(units);
-    }
+    run.fatal = testing::run_sequence_as_program(ctx);
     run.as_read = ctx.locals.trims_as_read;
     run.start = ctx.locals.starting_values;
   }
