@@ -534,4 +534,68 @@ HeeledStatus compute_heeled_hydrostatics(const HullSections& hs, const UprightHu
   return HeeledStatus::ok;
 }
 
+void copy_heeled_hydrostatics(const HeeledHull& hh, const KeelState& keel_state, const KeelHullGeometry& geom,
+                              double hull_depth, HeeledHull& to, KeelState& keel_state_to, KeelHullGeometry& geom_to,
+                              double& hull_depth_to) {
+  // Stations, wetted run and waterline ends.
+  to.station_beam = hh.station_beam;
+  to.station_girth = hh.station_girth;
+  to.station_area = hh.station_area;
+  to.n_wet = hh.n_wet;
+  to.i_first = hh.i_first;
+  to.i_max_section = hh.i_max_section;
+  to.x_fwd_heeled = hh.x_fwd_heeled;
+  to.x_aft_heeled = hh.x_aft_heeled;
+  to.lwl_heeled = hh.lwl_heeled;
+  to.bow_depth_near = hh.bow_depth_near;
+  to.bow_beam_near = hh.bow_beam_near;
+  // Integrals and the largest section.
+  to.volume_heeled = hh.volume_heeled;
+  to.aw_heeled = hh.aw_heeled;
+  to.rm_volume = hh.rm_volume;
+  to.x_max_section = hh.x_max_section;
+  to.ax_heeled = hh.ax_heeled;
+  to.bwl_heeled = hh.bwl_heeled;
+  to.tc_heeled = hh.tc_heeled;
+  to.lateral_area = hh.lateral_area;
+  to.entrance_ratio = hh.entrance_ratio;
+  // Run, entrance and form coefficients.
+  to.run_volume = hh.run_volume;
+  to.run_wp_area = hh.run_wp_area;
+  to.run_length = hh.run_length;
+  to.entrance_length = hh.entrance_length;
+  to.entrance_volume = hh.entrance_volume;
+  to.entrance_wp_area = hh.entrance_wp_area;
+  to.cm = hh.cm;
+  to.lcb_heeled = hh.lcb_heeled;
+  to.lcb_fraction = hh.lcb_fraction;
+  to.lcf_heeled = hh.lcf_heeled;
+  to.lcf_fraction = hh.lcf_fraction;
+  to.bwl_tc_heeled = hh.bwl_tc_heeled;
+  to.bwl_entrance_ratio = hh.bwl_entrance_ratio;
+  to.cp_run = hh.cp_run;
+  to.tc_entrance_ratio = hh.tc_entrance_ratio;
+  to.run_slenderness = hh.run_slenderness;
+  to.entrance_wp_slenderness = hh.entrance_wp_slenderness;
+  to.cwp_entrance = hh.cwp_entrance;
+  to.run_wp_slenderness = hh.run_wp_slenderness;
+  to.cwp_run = hh.cwp_run;
+  to.cvp_entrance = hh.cvp_entrance;
+  to.ax_entrance_slenderness = hh.ax_entrance_slenderness;
+  // Stern, transom and the flow angle.
+  to.aft_depth_secant = hh.aft_depth_secant;
+  to.aft_depth_slope = hh.aft_depth_slope;
+  to.transom_length = hh.transom_length;
+  to.transom_decay = hh.transom_decay;
+  to.transom_slope_term = hh.transom_slope_term;
+  to.transom_factor = hh.transom_factor;
+  to.heeled_flow_angle = hh.heeled_flow_angle;
+  // The section at the keel station and the keel under the hull.
+  for (int i : {1, 2, 3, 4, 5, 6, 9, 10}) geom_to.keel_hull_geom(i) = geom.keel_hull_geom(i);
+  keel_state_to.keel_span = keel_state.keel_span;
+  keel_state_to.keel_z_top = keel_state.keel_z_top;
+  keel_state_to.keel_chord_ratio = keel_state.keel_chord_ratio;
+  hull_depth_to = hull_depth;
+}
+
 }  // namespace brevanto

@@ -59,4 +59,11 @@ HeeledStatus compute_heeled_hydrostatics(const HullSections& hs, const UprightHu
                                          const PhysicalConstants& pc, double dx, HeeledHull& hh,
                                          KeelState& keel_state, KeelHullGeometry& geom, double& hull_depth);
 
+// Copies exactly the fields compute_heeled_hydrostatics writes on success
+// from the first four blocks into the last four, the rest untouched: the
+// force assembly keeps a measured hull this way and restores it.
+void copy_heeled_hydrostatics(const HeeledHull& hh, const KeelState& keel_state, const KeelHullGeometry& geom,
+                              double hull_depth, HeeledHull& hh_to, KeelState& keel_state_to,
+                              KeelHullGeometry& geom_to, double& hull_depth_to);
+
 }  // namespace brevanto

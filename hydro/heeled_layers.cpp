@@ -400,13 +400,10 @@ void find_waterline_end(const HullSections& hs, const UprightHull& up, const Boa
   find_aft_layer_end(hs, up, a, x_a, b);
 }
 
-LayersStatus compute_heeled_layers(const HullSections& hs, const UprightHull& up, const KeelData& keel,
-                                   const BulbData& bulb, const KeelStripGrid& grid, const PhysicalConstants& pc,
-                                   const BoatAttitude& att, BoatState& state, HeeledHull& hh, KeelState& keel_state,
-                                   HullLayers& layers) {
-  const double V = state.V_boat;
-  if (!(std::fabs(V) >= kMinSpeed)) return LayersStatus::speed_too_small;
-  const double kappa = pc.gravity / (V * V);
+LayersStatus measure_layer_areas(const HullSections& hs, const UprightHull& up, const PhysicalConstants& pc,
+                                 const BoatAttitude& att, const BoatState& state, const HeeledHull& hh,
+                                 HullLayers& layers) {
+  if (!(std::fabs(state.V_boat) >= kMinSpeed)) return LayersStatus::speed_too_small;
 
   // 1. Layer depths down to the deepest point of the heeled hull.
   const double D = layers.hull_depth / att.cos_heel;
@@ -414,18 +411,30 @@ LayersStatus compute_heeled_layers(const HullSections& hs, const UprightHull& up
   layers.layer_area(kLayers + 1) = 0.0;
   const double dz = D / kLayers;
 
-  // 2.-6. Each layer's waterplane area, weighted with the ship wave's decay.
-  RangeArray<double, 1, kLayers + 1> weight{};
+  // 2.-6. Each layer's waterplane area.
   for (int i = 1; i <= kLayers; ++i) {
     const double z = (i - 1) * dz;
     layers.layer_depth(i) = z;
     const LayersStatus st = measure_layer(hs, up, att, state, pc, hh, z, layers.layer_area(i));
     if (st != LayersStatus::ok) return st;
-    weight(i) = wave_decay(kappa, z) * layers.layer_area(i);
   }
+  return LayersStatus::ok;
+}
+
+LayersStatus weigh_heeled_layers(const UprightHull& up, const KeelData& keel, const BulbData& bulb,
+                                 const KeelStripGrid& grid, const PhysicalConstants& pc, const HullSections& hs,
+                                 const BoatAttitude& att, BoatState& state, HeeledHull& hh, KeelState& keel_state,
+                                 HullLayers& layers) {
+  const double V = state.V_boat;
+  if (!(std::fabs(V) >= kMinSpeed)) return LayersStatus::speed_too_small;
+  const double kappa = pc.gravity / (V * V);
+
+  // The layer areas weighted with the ship wave's decay at their tops.
+  RangeArray<double, 1, kLayers + 1> weight{};
+  for (int i = 1; i <= kLayers; ++i) weight(i) = wave_decay(kappa, layers.layer_depth(i)) * layers.layer_area(i);
 
   // 7., 8.
-  const LayersStatus st = integrate_wave_volume(att, layers, D, weight, hh);
+  const LayersStatus st = integrate_wave_volume(att, layers, layers.layer_depth(kLayers + 1), weight, hh);
   if (st != LayersStatus::ok) return st;
   measure_appendage_wave_area(keel, bulb, grid, pc.pi, kappa * att.cos_heel, keel_state);
 
@@ -436,6 +445,15 @@ LayersStatus compute_heeled_layers(const HullSections& hs, const UprightHull& up
   state.froude_number = V / std::sqrt(pc.gravity * hh.lwl_heeled);
   measure_bow_flares(cut, up, hh, state.froude_number, layers);
   return LayersStatus::ok;
+}
+
+LayersStatus compute_heeled_layers(const HullSections& hs, const UprightHull& up, const KeelData& keel,
+                                   const BulbData& bulb, const KeelStripGrid& grid, const PhysicalConstants& pc,
+                                   const BoatAttitude& att, BoatState& state, HeeledHull& hh, KeelState& keel_state,
+                                   HullLayers& layers) {
+  const LayersStatus st = measure_layer_areas(hs, up, pc, att, state, hh, layers);
+  if (st != LayersStatus::ok) return st;
+  return weigh_heeled_layers(up, keel, bulb, grid, pc, hs, att, state, hh, keel_state, layers);
 }
 
 }  // namespace brevanto

@@ -70,6 +70,21 @@ LayersStatus compute_heeled_layers(const HullSections& hs, const UprightHull& up
                                    const BoatAttitude& att, BoatState& state, HeeledHull& hh, KeelState& keel_state,
                                    HullLayers& layers);
 
+// The two halves of compute_heeled_layers, for a caller that keeps the layer
+// areas between evaluations at the same heel, sinkage and trim.
+// measure_layer_areas writes layers.layer_depth and layers.layer_area; it
+// reads the attitude's cosine and tangent of heel, sinkage and trim, the
+// immersed hull's n_wet, i_first and the area of station i_first, and
+// layers.hull_depth.  weigh_heeled_layers does the rest from those areas.
+// Both return speed_too_small, writing nothing, for a boat at rest.
+LayersStatus measure_layer_areas(const HullSections& hs, const UprightHull& upright, const PhysicalConstants& pc,
+                                 const BoatAttitude& att, const BoatState& state, const HeeledHull& hh,
+                                 HullLayers& layers);
+LayersStatus weigh_heeled_layers(const UprightHull& upright, const KeelData& keel, const BulbData& bulb,
+                                 const KeelStripGrid& grid, const PhysicalConstants& pc, const HullSections& hs,
+                                 const BoatAttitude& att, BoatState& state, HeeledHull& hh, KeelState& keel_state,
+                                 HullLayers& layers);
+
 // Fore and aft ends of one layer waterline at depth z_layer below the heeled
 // waterline.  On entry i_fwd is the first dry station forward of the layer's
 // wetted run, i_aft the first dry station aft of it (or its first wetted

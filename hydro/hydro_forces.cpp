@@ -37,15 +37,48 @@ HydroForceStatus set_attitude_terms(HydroEvaluation& e) {
   return {};
 }
 
+// The kept hull-flow phases, when the coupled residual has switched them on.
+HullFlowMemo* kept_hull_flow(WorkingData& w) {
+  return w.boundary_layer_memo.active ? &w.boundary_layer_memo.hull_flow : nullptr;
+}
+
+HullAttitudeInputs hull_attitude_of(const WorkingData& w) {
+  return HullAttitudeInputs{w.attitude.Phi,      w.attitude.sin_heel, w.attitude.cos_heel,
+                            w.attitude.tan_heel, w.boat.Z_trim,       w.boat.P_trim};
+}
+
+// The heeled hydrostatics, restored from a kept result of the same attitude
+// when there is one.
+HeeledStatus heeled_hydrostatics_of(HydroEvaluation& e) {
+  const SetupData& s = e.s;
+  WorkingData& w = e.w;
+  HullFlowMemo* memo = kept_hull_flow(w);
+  const HydrostaticsInputs in{hull_attitude_of(w), e.scratch.dx};
+  if (memo != nullptr) {
+    if (const HydrostaticsResults* r = memo->hydrostatics.find(in)) {
+      copy_heeled_hydrostatics(r->heeled_hull, r->keel, r->keel_hull, r->hull_depth, w.heeled_hull, w.keel,
+                               w.keel_hull, w.hull_layers.hull_depth);
+      return HeeledStatus::ok;
+    }
+  }
+  const HeeledStatus st =
+      compute_heeled_hydrostatics(s.hull_sections, s.upright_hull, s.keel, w.attitude, w.boat, s.constants,
+                                  e.scratch.dx, w.heeled_hull, w.keel, w.keel_hull, w.hull_layers.hull_depth);
+  if (memo != nullptr && st == HeeledStatus::ok) {
+    HydrostaticsResults& r = memo->hydrostatics.keep(in);
+    copy_heeled_hydrostatics(w.heeled_hull, w.keel, w.keel_hull, w.hull_layers.hull_depth, r.heeled_hull, r.keel,
+                             r.keel_hull, r.hull_depth);
+  }
+  return st;
+}
+
 // The canoe body cut by the heeled water surface; Froude number and dynamic
 // pressure on its waterline length.
 HydroForceStatus measure_immersed_hull(HydroEvaluation& e) {
   const SetupData& s = e.s;
   WorkingData& w = e.w;
   e.scratch.dx = hydro_step_length(s.upright_hull.lwl);
-  const HeeledStatus st =
-      compute_heeled_hydrostatics(s.hull_sections, s.upright_hull, s.keel, w.attitude, w.boat, s.constants,
-                                  e.scratch.dx, w.heeled_hull, w.keel, w.keel_hull, w.hull_layers.hull_depth);
+  const HeeledStatus st = heeled_hydrostatics_of(e);
   if (st != HeeledStatus::ok) return failed(HydroPhase::heeled_hydrostatics, static_cast<int>(st));
   const double v = w.boat.V_boat;
   w.boat.froude_number = v / std::sqrt(s.constants.gravity * w.heeled_hull.lwl_heeled);
@@ -53,11 +86,45 @@ HydroForceStatus measure_immersed_hull(HydroEvaluation& e) {
   return {};
 }
 
-// Potential flow about the equivalent body of revolution; the hull's form
-// factor from the body's largest radius and the run.
-HydroForceStatus solve_body_flow(HydroEvaluation& e) {
+// The blocks the body flow writes (BodyFlowResults).
+struct BodyFlowBlocks {
+  HullWaveProfile& wave;
+  BoundaryLayerState& boundary_layer;
+  HeeledHull& hh;
+  PitchBalance& pitch;
+  double& cp_squared;
+};
+
+// Calls pair(kept, written) for every kept field and the field it stands
+// for: copied one way to keep a result, the other way to restore it.
+template <class Results, class Pair>
+void pair_body_flow_fields(Results& r, const BodyFlowBlocks& b, Pair pair) {
+  pair(r.wave, b.wave);
+  pair(r.boundary_layer, b.boundary_layer);
+  pair(r.meridian_length, b.hh.meridian_length);
+  pair(r.max_section_radius, b.hh.max_section_radius);
+  pair(r.bow_radius_slope, b.hh.bow_radius_slope);
+  pair(r.bl_start_arc, b.hh.bl_start_arc);
+  pair(r.body_speed_peak, b.pitch.body_speed_peak);
+  pair(r.body_speed_004, b.pitch.body_speed_004);
+  pair(r.body_speed_025, b.pitch.body_speed_025);
+  pair(r.cp_squared, b.cp_squared);
+}
+
+// The body flow, restored from a kept result of the same immersed hull,
+// Froude number and Reynolds number when there is one.
+BodyFlowStatus body_flow_of(HydroEvaluation& e) {
   const SetupData& s = e.s;
   WorkingData& w = e.w;
+  const BodyFlowBlocks blocks{w.hull_wave_profile, w.boundary_layer, w.heeled_hull, w.pitch, e.scratch.cp_squared};
+  HullFlowMemo* memo = kept_hull_flow(w);
+  const BodyFlowInputs in{{hull_attitude_of(w), e.scratch.dx}, w.boat.froude_number, w.heeled_hull.re_per_m};
+  if (memo != nullptr) {
+    if (const BodyFlowResults* r = memo->body_flow.find(in)) {
+      pair_body_flow_fields(*r, blocks, [](const auto& kept, auto& written) { written = kept; });
+      return BodyFlowStatus::ok;
+    }
+  }
   // The body flow sets the stations' arc length along the wetted length
   // only, and its splines fill as many columns as the body has points: the
   // rest would keep an earlier evaluation's values.
@@ -66,6 +133,17 @@ HydroForceStatus solve_body_flow(HydroEvaluation& e) {
   const BodyFlowStatus st = compute_body_potential_flow(
       w.heeled_hull.re_per_m, e.scratch.dx, s.hull_sections, s.upright_hull, w.attitude, w.boat, s.constants,
       w.heeled_hull, w.hull_wave_profile, w.boundary_layer, w.pitch, e.scratch.cp_squared);
+  if (memo != nullptr && st == BodyFlowStatus::ok) {
+    pair_body_flow_fields(memo->body_flow.keep(in), blocks, [](auto& kept, const auto& written) { kept = written; });
+  }
+  return st;
+}
+
+// Potential flow about the equivalent body of revolution; the hull's form
+// factor from the body's largest radius and the run.
+HydroForceStatus solve_body_flow(HydroEvaluation& e) {
+  WorkingData& w = e.w;
+  const BodyFlowStatus st = body_flow_of(e);
   if (st != BodyFlowStatus::ok) return failed(HydroPhase::body_flow, static_cast<int>(st));
   const double r = w.heeled_hull.max_section_radius / w.heeled_hull.run_length;
   w.boat.hull_form_factor = 1.0 + 7.0 * r * r * r;
@@ -136,12 +214,41 @@ HydroForceStatus march_hull_boundary_layer(HydroEvaluation& e) {
   return {};
 }
 
+// The areas of the heeled layers, restored from a kept result of the same
+// attitude and wetted run when there is one.
+LayersStatus layer_areas_of(HydroEvaluation& e) {
+  const SetupData& s = e.s;
+  WorkingData& w = e.w;
+  const HeeledHull& hh = w.heeled_hull;
+  HullLayers& layers = w.hull_layers;
+  HullFlowMemo* memo = kept_hull_flow(w);
+  const LayerAreaInputs in{hull_attitude_of(w), layers.hull_depth, hh.station_area[hh.i_first], hh.n_wet,
+                           hh.i_first};
+  if (memo != nullptr) {
+    if (const LayerAreaResults* r = memo->layer_areas.find(in)) {
+      layers.layer_area = r->layer_area;
+      layers.layer_depth = r->layer_depth;
+      return LayersStatus::ok;
+    }
+  }
+  const LayersStatus st = measure_layer_areas(s.hull_sections, s.upright_hull, s.constants, w.attitude, w.boat, hh,
+                                              layers);
+  if (memo != nullptr && st == LayersStatus::ok) {
+    LayerAreaResults& r = memo->layer_areas.keep(in);
+    r.layer_area = layers.layer_area;
+    r.layer_depth = layers.layer_depth;
+  }
+  return st;
+}
+
 HydroForceStatus measure_heeled_layers(HydroEvaluation& e) {
   const SetupData& s = e.s;
   WorkingData& w = e.w;
-  const LayersStatus st = compute_heeled_layers(s.hull_sections, s.upright_hull, s.keel, s.bulb, s.keel_strip_grid,
-                                                s.constants, w.attitude, w.boat, w.heeled_hull, w.keel,
-                                                w.hull_layers);
+  LayersStatus st = layer_areas_of(e);
+  if (st == LayersStatus::ok) {
+    st = weigh_heeled_layers(s.upright_hull, s.keel, s.bulb, s.keel_strip_grid, s.constants, s.hull_sections,
+                             w.attitude, w.boat, w.heeled_hull, w.keel, w.hull_layers);
+  }
   if (st != LayersStatus::ok) return failed(HydroPhase::heeled_layers, static_cast<int>(st));
   return {};
 }

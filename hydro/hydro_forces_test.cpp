@@ -479,5 +479,68 @@ TEST_F(HydroForcesExample, EqualStatesGiveEqualBitsInEitherOrder) {
   EXPECT_EQ(first_differing_block(*close_first, *close_second), "");
 }
 
+// ---- The hull flow kept between assemblies of the coupled solve. ----
+
+struct KeptCounts {
+  long hydrostatics = 0;
+  long layer_areas = 0;
+  long body_flows = 0;
+  long marches = 0;
+  bool operator==(const KeptCounts&) const = default;
+};
+
+KeptCounts kept_counts(const WorkingData& w) {
+  const BoundaryLayerMemo& m = w.boundary_layer_memo;
+  return KeptCounts{m.hull_flow.hydrostatics.hits, m.hull_flow.layer_areas.hits, m.hull_flow.body_flow.hits,
+                    m.hits};
+}
+
+// The six states of a fresh Jacobian (the unperturbed one, then heel,
+// leeway, speed, sinkage and trim stepped in turn), evaluated from the same
+// earlier working data with the kept hull flow on and off: every block ends
+// the same after each state.  The leeway and speed columns share the heeled
+// hull and its layers with the unperturbed state, the leeway column also its
+// body flow and boundary layer; nothing else is restored, and nothing at all with the
+// memory off.  Restoring allocates nothing.
+TEST_F(HydroForcesExample, KeptHullFlowRestoresTheLeewayAndSpeedColumnsBitForBit) {
+  const SailingState base{22.0, 4.0, 6.5, 0.03, 0.008};
+  SailingState columns[6] = {base, base, base, base, base, base};
+  columns[1].heel_deg += 1e-3;
+  columns[2].leeway_deg += 1e-3;
+  columns[3].knots += 1e-3;
+  columns[4].sinkage += 1e-5;
+  columns[5].trim += 1e-6;
+  Console c;
+  auto on = std::make_unique<WorkingData>(example().work);
+  auto off = std::make_unique<WorkingData>(example().work);
+  set_sailing_state({10.0, 2.0, 5.0, 0.0, 0.0}, *on);  // an earlier state in every block
+  ASSERT_TRUE(compute_hydro_forces(example().setup, *on, c.units).ok());
+  std::memcpy(off.get(), on.get(), sizeof(WorkingData));
+  on->boundary_layer_memo.active = true;
+  for (int j = 0; j < 6; ++j) {
+    set_sailing_state(columns[j], *on);
+    set_sailing_state(columns[j], *off);
+    const long before = testing::heap_allocations();
+    ASSERT_TRUE(compute_hydro_forces(example().setup, *on, c.units).ok());
+    EXPECT_EQ(testing::heap_allocations(), before);
+    ASSERT_TRUE(compute_hydro_forces(example().setup, *off, c.units).ok());
+    EXPECT_EQ(first_differing_block(*on, *off), "") << "column " << j;
+  }
+  EXPECT_EQ(kept_counts(*on), (KeptCounts{2, 2, 1, 1}));
+  EXPECT_EQ(kept_counts(*off), (KeptCounts{0, 0, 0, 0}));
+  EXPECT_FALSE(off->boundary_layer_memo.hull_flow.hydrostatics.entries[0].used);
+
+  // A hull that cannot be measured is not kept: evaluated again it fails
+  // the same way.
+  const SailingState lifted_clear{0.0, 0.0, 6.0, 1.0, 0.0};
+  for (int again = 0; again < 2; ++again) {
+    set_sailing_state(lifted_clear, *on);
+    const HydroForceStatus st = compute_hydro_forces(example().setup, *on, c.units);
+    EXPECT_EQ(st.phase, HydroPhase::heeled_hydrostatics);
+    EXPECT_EQ(st.code, 5);
+  }
+  EXPECT_EQ(kept_counts(*on), (KeptCounts{2, 2, 1, 1}));
+}
+
 }  // namespace
 }  // namespace brevanto

@@ -18,11 +18,15 @@
 // as the march would have: the boundary-layer tables, the heeled hull's arc
 // lengths, momentum thicknesses, shape factors and viscous resistance, and
 // the form factor.  Only successful marches are kept.
+// The other hull-flow phases that read only set-up data and a few changing
+// inputs keep their results beside the marches, under the same switch
+// (state/hull_flow_memo.hpp).
 #pragma once
 
 #include "numerics/index_array.hpp"
 #include "state/boundary_layer.hpp"
 #include "state/bulirsch_stoer_state.hpp"
+#include "state/hull_flow_memo.hpp"
 #include "state/hull_wave_profile.hpp"
 
 namespace brevanto {
@@ -66,6 +70,7 @@ struct BoundaryLayerMemo {
   long hits = 0;  // marches restored (for tests and benchmarks)
   Entry entries[2]{};
   int next = 0;  // the entry the next kept march replaces
+  HullFlowMemo hull_flow{};  // the other hull-flow phases, kept the same way
 };
 
 }  // namespace brevanto
