@@ -41,6 +41,8 @@ struct ExamplePass {
   std::string tables;  // BRV/Vi_EX1.TXT and BRV/Coeff_EX1.TXT
   int pass_evaluations = 0;
   long hull_assemblies = 0;
+  long assemblies_restored = 0;  // whole assemblies restored from the cache
+  long assemblies_looked_up = 0;  // the cache's misses and hits
   double first_seconds = 0.0;  // the first evaluation, at the starting trims
   double pass_seconds = 0.0;   // the rest of the run
 };
@@ -79,6 +81,9 @@ inline ExamplePass run_example_pass(int budget, const std::shared_ptr<TrimSolveW
     result.pass_seconds = std::chrono::duration<double>(end - first_done).count();
     result.pass_evaluations = calls - 1;
     result.hull_assemblies = hydro->calls;
+    const HydroForceCache& cache = state->work.hydro_force_cache;
+    result.assemblies_restored = cache.hits;
+    result.assemblies_looked_up = cache.hits + cache.misses;
     if (hydro_calls != nullptr) *hydro_calls = nullptr;
   }
   result.console = out.str();

@@ -2,7 +2,8 @@
 // run of the example yacht with the program's own hull model: the same
 // residuals in the same order, the same working data after each, the same
 // console, report and tables as a run that evaluates every residual afresh,
-// and at most six hull-force assemblies for every fresh Jacobian.
+// and at most six hull-force assemblies for every fresh Jacobian, fewer when
+// its states were met before (restored whole from the kept assemblies).
 #include <gtest/gtest.h>
 
 #include <array>
@@ -13,17 +14,12 @@
 
 #include "run/example_pass_for_tests.hpp"
 #include "state/run_state.hpp"
+#include "testing/working_data_bytes.hpp"
 
 namespace brevanto {
 namespace {
 
 using Vector = std::array<double, kFlowVariables>;
-
-std::uint64_t fnv1a(std::uint64_t h, const void* data, std::size_t n) {
-  const auto* p = static_cast<const unsigned char*>(data);
-  for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ULL;
-  return h;
-}
 
 // Every residual of a run: its trial vector, a digest of its residuals and
 // of the whole working data it left, and the hull-force assemblies it made.
@@ -33,16 +29,12 @@ class ResidualLog final : public ResidualObserver {
     Vector v;
     std::memcpy(v.data(), x, sizeof v);
     xs.push_back(v);
-    std::uint64_t h = fnv1a(14695981039346656037ULL, r, sizeof(double) * kFlowVariables);
-    // All of the working data but the kept boundary-layer marches, which
-    // only a run with the reuse fills.
-    const auto* begin = reinterpret_cast<const unsigned char*>(&work);
-    const auto* memo = reinterpret_cast<const unsigned char*>(&work.boundary_layer_memo);
-    h = fnv1a(h, begin, static_cast<std::size_t>(memo - begin));
-    h = fnv1a(h, memo + sizeof work.boundary_layer_memo,
-              sizeof work - static_cast<std::size_t>(memo - begin) - sizeof work.boundary_layer_memo);
-    digests.push_back(h);
+    // All of the working data but the kept boundary-layer marches and
+    // hull-force assemblies, which only a run with the reuse fills.
+    const std::uint64_t h = testing::fnv1a(14695981039346656037ULL, r, sizeof(double) * kFlowVariables);
+    digests.push_back(testing::result_digest(work, h));
     marches_restored.push_back(work.boundary_layer_memo.hits);
+    assemblies_restored.push_back(work.hydro_force_cache.hits);
     const long now = hull_calls != nullptr ? *hull_calls : 0;
     assemblies.push_back(now - counted);
     counted = now;
@@ -52,7 +44,8 @@ class ResidualLog final : public ResidualObserver {
   std::vector<Vector> xs;
   std::vector<std::uint64_t> digests;
   std::vector<long> assemblies;
-  std::vector<long> marches_restored;  // running count after each residual
+  std::vector<long> marches_restored;     // running count after each residual
+  std::vector<long> assemblies_restored;  // running count after each residual
 };
 
 // The number of components in which two trial vectors differ, and the last.
@@ -67,12 +60,17 @@ int changed(const Vector& a, const Vector& b, int& last) {
   return n;
 }
 
-// Hull-force assemblies of each forward-difference Jacobian in the log (a
-// run of 129 residuals whose vectors step variable j alone, each from the
-// last differing in variables j - 1 and j), and the boundary-layer marches
-// restored within it.
-std::vector<long> assemblies_per_jacobian(const ResidualLog& log, std::vector<long>* restored = nullptr) {
-  std::vector<long> per_jacobian;
+// What one forward-difference Jacobian in the log (a run of 129 residuals
+// whose vectors step variable j alone, each from the last differing in
+// variables j - 1 and j) did of hull-force assemblies.
+struct JacobianCounts {
+  long assembled = 0;
+  long restored = 0;  // whole assemblies restored from the cache
+  long leeway_restored = 0;  // in its leeway column: marches and whole assemblies restored
+};
+
+std::vector<JacobianCounts> jacobians(const ResidualLog& log) {
+  std::vector<JacobianCounts> found;
   const int n = static_cast<int>(log.xs.size());
   for (int k = 0; k + kFlowVariables <= n; ++k) {
     bool columns = true;
@@ -81,16 +79,19 @@ std::vector<long> assemblies_per_jacobian(const ResidualLog& log, std::vector<lo
       columns = changed(log.xs[k + j - 1], log.xs[k + j], last) == 2 && last == j;
     }
     if (!columns) continue;
-    long sum = 0;
-    for (int j = 0; j < kFlowVariables; ++j) sum += log.assemblies[k + j];
-    per_jacobian.push_back(sum);
-    if (restored != nullptr) {
-      const long before = k > 0 ? log.marches_restored[k - 1] : 0;
-      restored->push_back(log.marches_restored[k + kFlowVariables - 1] - before);
-    }
+    JacobianCounts c;
+    for (int j = 0; j < kFlowVariables; ++j) c.assembled += log.assemblies[k + j];
+    const auto since = [](const std::vector<long>& running, int first, int last) {
+      return running[last] - (first > 0 ? running[first - 1] : 0);
+    };
+    c.restored = since(log.assemblies_restored, k, k + kFlowVariables - 1);
+    const int leeway = k + kLeewayVariable - 1;
+    c.leeway_restored =
+        since(log.marches_restored, leeway, leeway) + since(log.assemblies_restored, leeway, leeway);
+    found.push_back(c);
     k += kFlowVariables - 1;
   }
-  return per_jacobian;
+  return found;
 }
 
 struct LoggedPass {
@@ -128,24 +129,32 @@ TEST(ForceReuse, WholeRunOfTheExampleIsBitIdenticalWithAndWithoutReuse) {
 
   // Every fresh Jacobian: 129 assemblies afresh; with the reuse, one for
   // each of the five sailing-state columns, and one for the first column
-  // when the last residual before it was at another state.
-  std::vector<long> restored;
-  const std::vector<long> with = assemblies_per_jacobian(on->log, &restored);
-  const std::vector<long> without = assemblies_per_jacobian(off->log);
+  // when the last residual before it was at another state, each made or,
+  // at a state met before, restored whole.
+  const std::vector<JacobianCounts> with = jacobians(on->log);
+  const std::vector<JacobianCounts> without = jacobians(off->log);
   ASSERT_FALSE(with.empty());
   EXPECT_EQ(with.size(), without.size());
-  for (long n : without) EXPECT_EQ(n, kFlowVariables);
-  for (long n : with) {
-    EXPECT_GE(n, 5);
-    EXPECT_LE(n, 6);
+  for (const JacobianCounts& c : without) EXPECT_EQ(c.assembled, kFlowVariables);
+  for (const JacobianCounts& c : with) {
+    EXPECT_GE(c.assembled + c.restored, 5);
+    EXPECT_LE(c.assembled + c.restored, 6);
   }
   EXPECT_LT(on->pass.hull_assemblies * 3, off->pass.hull_assemblies);
 
-  // The leeway column's hull flow is the unperturbed state's: its
-  // boundary-layer march is restored, not run, in every fresh Jacobian; a
-  // run without the reuse restores none.
-  for (long n : restored) EXPECT_EQ(n, 1);
+  // The leeway column's hull flow is the unperturbed state's: in every
+  // fresh Jacobian its boundary-layer march is restored, not run, or its
+  // whole assembly is; a run without the reuse restores none.
+  for (const JacobianCounts& c : with) EXPECT_EQ(c.leeway_restored, 1);
   EXPECT_EQ(off->log.marches_restored.back(), 0);
+
+  // Assemblies at sailing states met before, across solver entries and
+  // trim evaluations, are restored whole (each residual above has left the
+  // working data of a fresh assembly); every other one is assembled and
+  // looked up once.
+  EXPECT_GT(on->pass.assemblies_restored, 0);
+  EXPECT_EQ(on->pass.assemblies_looked_up - on->pass.assemblies_restored, on->pass.hull_assemblies);
+  EXPECT_EQ(off->pass.assemblies_looked_up, 0);
 }
 
 }  // namespace

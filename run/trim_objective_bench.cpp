@@ -59,6 +59,7 @@ void BM_OptimisationPass300(benchmark::State& bench) {
     bench.SetIterationTime(run.pass_seconds);
     bench.counters["evaluations"] = run.pass_evaluations;
     bench.counters["hull_assemblies"] = static_cast<double>(run.hull_assemblies);
+    bench.counters["assemblies_restored"] = static_cast<double>(run.assemblies_restored);
     bench.counters["first_evaluation_s"] = run.first_seconds;
   }
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "sails/induced_velocities.hpp"
 #include "sails/influence_matrices.hpp"
@@ -59,8 +60,118 @@ ForceKey force_key_of(const WorkingData& w, const TrimVector& t) {
 
 bool same_key(const ForceKey& a, const ForceKey& b) { return std::memcmp(a.values, b.values, sizeof a.values) == 0; }
 
-// The hydrodynamic forces at the working state, reused when the last
-// evaluation was at the same state and trims.
+// Heel, leeway, speed, sinkage and trim of the working data.
+SailingStateKey sailing_state_key_of(const WorkingData& w) {
+  return SailingStateKey{{w.attitude.Phi, w.attitude.Delta, w.boat.V_boat, w.boat.Z_trim, w.boat.P_trim}};
+}
+
+// Calls f(working block, kept block) for everything an assembly writes
+// (w and b const or not, as the copy goes).
+template <class Work, class Blocks, class F>
+void for_each_hydro_block(Work& w, Blocks& b, F f) {
+  f(w.attitude, b.attitude);
+  f(w.boat.froude_number, b.froude_number);
+  f(w.boat.hull_form_factor, b.hull_form_factor);
+  f(w.wind.turbulence, b.turbulence);
+  f(w.heeled_hull, b.heeled_hull);
+  f(w.hull_wave_profile, b.hull_wave_profile);
+  f(w.boundary_layer, b.boundary_layer);
+  f(w.hull_layers, b.hull_layers);
+  f(w.keel_hull, b.keel_hull);
+  f(w.keel_strip_factors, b.keel_strip_factors);
+  f(w.keel_downwash, b.keel_downwash);
+  f(w.hydro_forces, b.hydro_forces);
+  f(w.twin_rudder, b.twin_rudder);
+  f(w.pitch, b.pitch);
+  f(w.pitch_regressors, b.pitch_regressors);
+  f(w.resistance_regressors, b.resistance_regressors);
+  f(w.keel, b.keel);
+  f(w.rudder, b.rudder);
+  f(w.bulb, b.bulb);
+  f(w.foil_strips, b.foil_strips);
+  f(w.waves, b.waves);
+}
+
+void keep_hydro_blocks(const WorkingData& w, HydroForceBlocks& b) {
+  for_each_hydro_block(w, b, [](const auto& from, auto& to) { to = from; });
+}
+
+void restore_hydro_blocks(const HydroForceBlocks& b, WorkingData& w) {
+  for_each_hydro_block(w, b, [](auto& to, const auto& from) { to = from; });
+}
+
+// The memo's record of the march of the assembly just made: the record
+// it wrote (its next entry moved on), or the one it restored the march from
+// (the record whose outputs the working data hold).
+void take_march_record(const BoundaryLayerMemo& memo, int next_before, long hits_before, const WorkingData& w,
+                       HydroForceCache::March& march) {
+  const BoundaryLayerMemo::Entry* record = nullptr;
+  if (memo.next != next_before) {
+    record = &memo.entries[next_before];
+  } else if (memo.hits != hits_before) {
+    for (const BoundaryLayerMemo::Entry& m : memo.entries) {
+      if (m.used && std::memcmp(&m.out.boundary_layer, &w.boundary_layer, sizeof w.boundary_layer) == 0) {
+        record = &m;
+        break;
+      }
+    }
+  }
+  march.kept = record != nullptr;
+  if (record != nullptr) std::memcpy(&march.record, record, sizeof march.record);
+}
+
+// The memo as the march of a restored assembly would have left it: its
+// record put in as the memo keeps a new march, unless the memo holds a
+// record of the same inputs (the march would then have been restored).
+void put_back_march(const HydroForceCache::March& march, BoundaryLayerMemo& memo) {
+  if (!march.kept) return;
+  for (const BoundaryLayerMemo::Entry& m : memo.entries) {
+    if (m.used && std::memcmp(&m.in, &march.record.in, sizeof m.in) == 0) return;
+  }
+  std::memcpy(&memo.entries[memo.next], &march.record, sizeof march.record);
+  memo.next = (memo.next + 1) % static_cast<int>(std::size(memo.entries));
+}
+
+// The kept assembly at the sailing state of the working data, restored;
+// false when none is kept.
+bool restore_kept_assembly(WorkingData& work) {
+  HydroForceCache& cache = work.hydro_force_cache;
+  const SailingStateKey key = sailing_state_key_of(work);
+  ++cache.clock;
+  for (int i = 0; i < cache.used; ++i) {
+    if (std::memcmp(cache.keys[i].values, key.values, sizeof key.values) != 0) continue;
+    restore_hydro_blocks(cache.blocks[i], work);
+    put_back_march(cache.marches[i], work.boundary_layer_memo);
+    cache.stamps[i] = cache.clock;
+    ++cache.hits;
+    return true;
+  }
+  ++cache.misses;
+  return false;
+}
+
+// The assembly just made kept, in an unused entry or in place of the one
+// used longest ago.
+void keep_assembly(WorkingData& work, int memo_next_before, long memo_hits_before) {
+  HydroForceCache& cache = work.hydro_force_cache;
+  int i = cache.used;
+  if (i < HydroForceCache::kEntries) {
+    ++cache.used;
+  } else {
+    i = 0;
+    for (int j = 1; j < HydroForceCache::kEntries; ++j) {
+      if (cache.stamps[j] < cache.stamps[i]) i = j;
+    }
+  }
+  cache.keys[i] = sailing_state_key_of(work);
+  cache.stamps[i] = cache.clock;
+  keep_hydro_blocks(work, cache.blocks[i]);
+  take_march_record(work.boundary_layer_memo, memo_next_before, memo_hits_before, work, cache.marches[i]);
+}
+
+// The hydrodynamic forces at the working state: reused when the last
+// evaluation was at the same state and trims, restored when a kept assembly
+// was at the same state, else assembled afresh (and kept when it succeeds).
 bool hydro_forces_at_state(const SetupData& setup, WorkingData& work, HydroForceAssembly& hydro, const ForceKey& key,
                            ForceReuse& reuse) {
   if (reuse.enabled && reuse.hydro_valid && same_key(key, reuse.hydro_key)) {
@@ -68,10 +179,17 @@ bool hydro_forces_at_state(const SetupData& setup, WorkingData& work, HydroForce
     work.pitch.pitch_moment = reuse.pitch_moment;
     return reuse.hydro_ok;
   }
-  BoundaryLayerMemo& memo = work.boundary_layer_memo;
-  memo.active = reuse.enabled;
-  reuse.hydro_ok = hydro.evaluate(setup, work);
-  memo.active = false;
+  if (reuse.enabled && restore_kept_assembly(work)) {
+    reuse.hydro_ok = true;
+  } else {
+    BoundaryLayerMemo& memo = work.boundary_layer_memo;
+    const int memo_next = memo.next;
+    const long memo_hits = memo.hits;
+    memo.active = reuse.enabled;
+    reuse.hydro_ok = hydro.evaluate(setup, work);
+    memo.active = false;
+    if (reuse.enabled && reuse.hydro_ok) keep_assembly(work, memo_next, memo_hits);
+  }
   reuse.hydro_valid = true;
   reuse.hydro_key = key;
   reuse.attitude = work.attitude;

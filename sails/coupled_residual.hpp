@@ -23,8 +23,11 @@
 //     strip i assumed minus recomputed from the force pass's circulations
 //     and trailing legs.
 // The residual keeps nothing between calls but what ForceReuse holds (see
-// there): the force evaluations of an unchanged sailing state and trims are
-// reused; the blocks hold what the last call wrote.  It allocates nothing.
+// there) and the kept hull-force assemblies of the working data
+// (HydroForceCache): the force evaluations of an unchanged sailing state and
+// trims are reused, a hull-force assembly at a sailing state met before is
+// restored whole; the blocks hold what the last call wrote.  It allocates
+// nothing.
 //
 // rebuild_sail_geometry(setup, work, best, control): both sails (trailing
 // legs at 0.33 of the chord) and the influence matrices at the sailing state
@@ -90,8 +93,11 @@ struct ForceKey {
 // the working data are bit for bit those of a fresh evaluation.
 // Cleared at every entry of a solver and at every sail build outside the
 // residual, so that nothing run between two residuals can change a block
-// the memo takes as unchanged.  With enabled false every
-// residual evaluates afresh (for comparisons of the two).
+// the memo takes as unchanged.  When the hydrodynamic part misses, the kept
+// assemblies of the working data (state/hydro_force_cache.hpp), which
+// restore everything an assembly writes and so need no clearing, are looked
+// up before the assembly runs.  With enabled false every residual evaluates
+// afresh and nothing is kept (for comparisons of the two).
 struct ForceReuse {
   bool enabled = true;
   bool hydro_valid = false;

@@ -15,6 +15,7 @@
 #include "sails/textbook_hydro_for_tests.hpp"
 #include "state/run_state.hpp"
 #include "testing/allocation_counter.hpp"
+#include "testing/working_data_bytes.hpp"
 
 namespace brevanto {
 namespace {
@@ -149,10 +150,11 @@ TEST(TrimEvaluation, ExampleOnTextbookHullSolvesAndBecomesTheBest) {
 }
 
 // Residuals that reuse the force evaluation at an unchanged sailing state
-// and trims are bit for bit those of fresh evaluations, in any order of
-// states, and leave every working block as a fresh evaluation does (two
-// copies of the run, one reusing, one evaluating afresh); the hull model
-// runs only when the state or the trims change, and nothing is allocated.
+// and trims, or restore a kept hull-force assembly of a state met before,
+// are bit for bit those of fresh evaluations, in any order of states, and
+// leave every working block as a fresh evaluation does (two copies of the
+// run, one reusing, one evaluating afresh); the hull model runs only at
+// sailing states not met before, and nothing is allocated.
 TEST(TrimEvaluation, ReusedForcesGiveTheResidualsAndBlocksOfFreshEvaluations) {
   const bool ran = testing::at_example_first_evaluation([](RunState& s) {
     Evaluator eval(s);
@@ -180,6 +182,7 @@ TEST(TrimEvaluation, ReusedForcesGiveTheResidualsAndBlocksOfFreshEvaluations) {
     ForceReuse none;
     none.enabled = false;
     int hull_calls = 0;
+    const long hits_before = s.work.hydro_force_cache.hits;
     testing::TextbookHydro fresh_hydro;
     for (const Step& st : steps) {
       FlowVector x = *st.base;
@@ -196,12 +199,15 @@ TEST(TrimEvaluation, ReusedForcesGiveTheResidualsAndBlocksOfFreshEvaluations) {
       for (int i = 0; i < kFlowVariables; ++i) {
         EXPECT_EQ(shared[i], fresh[i]) << "column " << st.column << " residual " << i + 1;
       }
-      EXPECT_EQ(std::memcmp(&s.work, &fresh_run->work, sizeof(WorkingData)), 0) << "column " << st.column;
+      EXPECT_TRUE(testing::same_results(s.work, fresh_run->work)) << "column " << st.column;
       EXPECT_EQ(s.progress.flow_control.strip_count, fresh_run->progress.flow_control.strip_count);
     }
-    // At each change: solution, other, solution, other with its trim
-    // stepped, and the same once more with other trims.
-    EXPECT_EQ(hull_calls, 5);
+    // The sailing state changes five times: to the solution (kept by the
+    // evaluation's own solves, across their entries), to other, back to the
+    // solution, to other with its trim stepped, and the same once more with
+    // other trims.  Only other and its stepped trim are new states.
+    EXPECT_EQ(hull_calls, 2);
+    EXPECT_EQ(s.work.hydro_force_cache.hits - hits_before, 3);
     EXPECT_EQ(fresh_hydro.calls, 9);
   });
   EXPECT_TRUE(ran);

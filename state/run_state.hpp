@@ -28,6 +28,7 @@
 #include "state/heeled_rig_geometry.hpp"
 #include "state/hull_wave_profile.hpp"
 #include "state/hull_layers.hpp"
+#include "state/hydro_force_cache.hpp"
 #include "state/hull_offsets.hpp"
 #include "state/hull_sections.hpp"
 #include "state/hydro_forces.hpp"
@@ -121,6 +122,7 @@ struct WorkingData {
   HullWaveProfile hull_wave_profile;
   BoundaryLayerState boundary_layer;  // per-evaluation part of SetupData::boundary_layer
   BoundaryLayerMemo boundary_layer_memo;  // marches kept within one coupled solve
+  HydroForceCache hydro_force_cache;      // whole assemblies kept across solves
   HullLayers hull_layers;
   KeelHullGeometry keel_hull;
   KeelStripFactors keel_strip_factors;
