@@ -4,7 +4,9 @@
 // all phases from the trigonometry to the totals; then each phase on its own,
 // run again on the blocks of a finished evaluation, to show where the time
 // goes; and the phases from the first up to each one, as a call runs them
-// (the steps between consecutive figures are each phase's cost in a call).
+// (the steps between consecutive figures are each phase's cost in a call);
+// and the six sailing states of a fresh Jacobian of the coupled solve with
+// the kept hull flow off and on.
 // Run from the hydro folder (it reads ../examples/yacht-ex1).
 #include <benchmark/benchmark.h>
 
@@ -90,5 +92,45 @@ void BM_HydroForcePhasesUpTo(benchmark::State& st) {
   }
 }
 BENCHMARK(BM_HydroForcePhasesUpTo)->DenseRange(0, kHydroForcePhaseCount - 1)->Unit(benchmark::kMicrosecond);
+
+// The unperturbed state and the heel, leeway, speed, sinkage and trim
+// columns of a fresh Jacobian, with the kept hull flow off (0) or on (1), as
+// the coupled residual switches it.  From the second round on, the memory
+// holds the last two columns of the round before, as a fresh Jacobian finds
+// it after the solver's steps: the leeway and speed columns restore the
+// heeled hull and its layers, the leeway column the body flow and boundary
+// layer too.
+void BM_HydroForcesJacobianColumns(benchmark::State& st) {
+  CloseHauled& c = close_hauled();
+  if (!c.run) {
+    st.SkipWithError("example not set up (run from the hydro folder)");
+    return;
+  }
+  WorkingData& w = c.run->work;
+  const BoatAttitude a = w.attitude;
+  const BoatState b = w.boat;
+  w.boundary_layer_memo.active = st.range(0) == 1;
+  st.SetLabel(st.range(0) == 1 ? "kept hull flow" : "every phase afresh");
+  for (auto _ : st) {
+    for (int column = 0; column < 6; ++column) {
+      w.attitude = a;
+      w.boat = b;
+      if (column == 1) w.attitude.Phi += 1e-5;
+      if (column == 2) w.attitude.Delta += 1e-5;
+      if (column == 3) w.boat.V_boat += 1e-4;
+      if (column == 4) w.boat.Z_trim += 1e-5;
+      if (column == 5) w.boat.P_trim += 1e-6;
+      if (!compute_hydro_forces(c.run->setup, w, c.console.units).ok()) {
+        st.SkipWithError("the evaluation failed");
+        break;
+      }
+    }
+    benchmark::DoNotOptimize(w.hydro_forces);
+  }
+  w.boundary_layer_memo.active = false;
+  w.attitude = a;
+  w.boat = b;
+}
+BENCHMARK(BM_HydroForcesJacobianColumns)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
