@@ -26,11 +26,11 @@
 //
 // Written only by the coupled residual's force reuse (sails/
 // coupled_residual.hpp), and only while that reuse is enabled.  A new entry
-// replaces the one used longest ago.  64 entries: a trim evaluation makes
-// about 60 assemblies, and the states met again are mostly those of the
-// first Jacobian from the best state, which every evaluation starts from;
-// 16 or 32 entries lose them, 128 keep few more.  About 25 kB an entry
-// (11.6 kB of blocks, 13.6 kB of the march record).
+// replaces the one used longest ago.  128 entries: a trim evaluation makes
+// about 60 assemblies, and most states met again were last used one
+// evaluation or more before (every evaluation starts from the best state);
+// 32 entries keep few of them, 64 most, 256 few more than 128.  25.2 kB an
+// entry (11.6 kB of blocks, 13.6 kB of the march record), 3.2 MB in all.
 #pragma once
 
 #include "state/boat_attitude.hpp"
@@ -90,7 +90,7 @@ struct HydroForceCache {
     bool kept = false;  // false: the memo was not used
     BoundaryLayerMemo::Entry record{};
   };
-  static constexpr int kEntries = 64;
+  static constexpr int kEntries = 128;
   int used = 0;     // entries filled, the first `used` of them
   long clock = 0;   // lookups so far; an entry's stamp is the clock of its last use
   long hits = 0;    // assemblies restored (for tests and benchmarks)
