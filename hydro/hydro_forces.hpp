@@ -60,6 +60,11 @@
 // whatever was evaluated before: each call starts from a fresh scratch area
 // (the values the phases hand on, and the boundary-layer integrator's step
 // memory), and every called routine sets what it reads of its own blocks.
+// While work.boundary_layer_memo is switched on (the coupled residual does,
+// with its force reuse) the heeled hydrostatics, the layer areas, the body
+// flow and the boundary-layer march are restored instead of run when a kept
+// result had bit-identical inputs (state/boundary_layer_memo.hpp,
+// state/hull_flow_memo.hpp); the blocks end the same either way.
 // Nothing is allocated.  The keel model may print one console record (a keel
 // of zero effective aspect ratio, an end-plate factor of exactly zero) through
 // units.
