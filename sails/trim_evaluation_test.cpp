@@ -202,10 +202,11 @@ TEST(TrimEvaluation, ReusedForcesGiveTheResidualsAndBlocksOfFreshEvaluations) {
       EXPECT_TRUE(testing::same_results(s.work, fresh_run->work)) << "column " << st.column;
       EXPECT_EQ(s.progress.flow_control.strip_count, fresh_run->progress.flow_control.strip_count);
     }
-    // The sailing state changes five times: to the solution (kept by the
-    // evaluation's own solves, across their entries), to other, back to the
-    // solution, to other with its trim stepped, and the same once more with
-    // other trims.  Only other and its stepped trim are new states.
+    // The state or the trims change five times: to the solution (kept by
+    // the evaluation's own solves, across their entries), to other, back to
+    // the solution, to other with its trim stepped, and the same once more
+    // with other trims.  Only other and its stepped trim are new sailing
+    // states; the other three are restored.
     EXPECT_EQ(hull_calls, 2);
     EXPECT_EQ(s.work.hydro_force_cache.hits - hits_before, 3);
     EXPECT_EQ(fresh_hydro.calls, 9);
