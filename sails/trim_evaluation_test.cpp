@@ -214,6 +214,46 @@ TEST(TrimEvaluation, ReusedForcesGiveTheResidualsAndBlocksOfFreshEvaluations) {
   EXPECT_TRUE(ran);
 }
 
+// The kept hull-force assemblies: a sailing state is restored while it is
+// among the last ones used, the one used longest ago gives way to a new
+// state, and a failed assembly is never kept (a later solve at its state
+// assembles again).
+TEST(TrimEvaluation, KeptAssembliesGiveWayByLastUseAndNeverKeepAFailure) {
+  const bool ran = testing::at_example_first_evaluation([](RunState& s) {
+    Evaluator eval(s);
+    ASSERT_EQ(eval().iflag, kTrimCompleted);
+    s.work.hydro_force_cache.used = 0;
+    const FlowVector solution = s.work.flow.x;
+    ForceReuse reuse;
+    double r[kFlowVariables];
+    // Hull-force assemblies made by one residual at speed state k.
+    const auto assemblies_at = [&](int k) {
+      FlowVector x = solution;
+      x[kSpeedVariable] *= 1.0 + 1e-4 * k;
+      const int before = eval.hydro.calls;
+      compute_coupled_residual(s.setup, s.work, s.progress.flow_control, eval.hydro, s.progress.trims, reuse,
+                               x.data(), r);
+      return eval.hydro.calls - before;
+    };
+    constexpr int n = HydroForceCache::kEntries;
+    for (int k = 0; k < n; ++k) ASSERT_EQ(assemblies_at(k), 1) << "state " << k;
+    EXPECT_EQ(assemblies_at(0), 0);  // restored, now the last used
+    EXPECT_EQ(assemblies_at(n), 1);  // takes the place of state 1
+    EXPECT_EQ(assemblies_at(0), 0);
+    EXPECT_EQ(assemblies_at(2), 0);
+    EXPECT_EQ(assemblies_at(1), 1);
+
+    eval.hydro.fail = true;
+    EXPECT_EQ(assemblies_at(n + 1), 1);
+    EXPECT_EQ(r[0], 10.0);
+    eval.hydro.fail = false;
+    reuse.clear();  // a new solve
+    EXPECT_EQ(assemblies_at(n + 1), 1);
+    EXPECT_NE(r[0], 10.0);
+  });
+  EXPECT_TRUE(ran);
+}
+
 // A hull whose force assembly always fails: no solution (the row of a
 // failed solve), the best state untouched.  A clew that cannot be solved
 // prints nothing and writes no spike count.
