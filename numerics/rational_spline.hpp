@@ -113,16 +113,25 @@ inline int locate_interval(int n, const double* x, double xq, int& idx) {
   return i;
 }
 
+namespace detail {
+// Value of one interval's piece at xq, from the interval's left knot x0, its
+// width h, its coefficients a, b, c, d and its tension p.  V is double, or a
+// vector of doubles (several points of one quadrature level at once: every
+// lane takes exactly the operations of the scalar form, in the same order).
+template <class V>
+inline V rational_piece_value(V xq, V x0, V h, V a, V b, V c, V d, V p) {
+  const V t = (xq - x0) / h;
+  const V u = 1.0 - t;
+  return a * u + b * t + c * u * u * u / (1.0 + p * t) + d * t * t * t / (1.0 + p * u);
+}
+}  // namespace detail
+
 // Value of the spline at xq.
 inline double eval_rational_spline(int n, const double* x, const double* coef, const double* tens, double xq,
                                    int& idx) {
   const int i = locate_interval(n, x, xq, idx);
-  const double h = x[i] - x[i - 1];
-  const double t = (xq - x[i - 1]) / h;
-  const double u = 1.0 - t;
   const double* k = coef + 4 * (i - 1);
-  const double p = tens[i - 1];
-  return k[0] * u + k[1] * t + k[2] * u * u * u / (1.0 + p * t) + k[3] * t * t * t / (1.0 + p * u);
+  return detail::rational_piece_value(xq, x[i - 1], x[i] - x[i - 1], k[0], k[1], k[2], k[3], tens[i - 1]);
 }
 
 namespace detail {

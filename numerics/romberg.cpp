@@ -65,6 +65,35 @@ struct MidpointSums {
   double peak = 0.0;  // largest magnitude
 };
 
+void add_midpoint(MidpointSums& sums, double f) {
+  const double magnitude = std::fabs(f);
+  sums.f += f;
+  sums.size += magnitude;
+  if (magnitude > sums.peak) sums.peak = magnitude;
+}
+
+// The points of a level go through the spline two at a time: the
+// abscissae (the same chain of additions) and the interval searches one
+// after another, then the two values together as operations on a pair of
+// doubles (the width every x86-64 processor has), so that the divisions of
+// independent points no longer wait for each other, then into the sums in
+// the points' order.  Each lane takes the scalar evaluation's operations in
+// the same order, so every value and every sum is bit for bit that of one
+// point at a time.  (Four points at a time measured slower than two.)
+typedef double Pair __attribute__((vector_size(2 * sizeof(double))));
+
+struct PointOperands {
+  double xq, x0, h, a, b, c, d, p;
+};
+
+PointOperands gather_point(int n, const double* x, const double* coef, const double* tens, double xq, int& idx) {
+  const int i = locate_interval(n, x, xq, idx);
+  const double* k = coef + 4 * (i - 1);
+  return {xq, x[i - 1], x[i] - x[i - 1], k[0], k[1], k[2], k[3], tens[i - 1]};
+}
+
+constexpr int kBatch = 2;
+
 MidpointSums sum_midpoints(double a, double b, int k, int n, const double* x, const double* coef,
                            const double* tens) {
   const long m = 1L << (k - 2);
@@ -72,12 +101,21 @@ MidpointSums sum_midpoints(double a, double b, int k, int n, const double* x, co
   double xq = a + 0.5 * delta;
   int idx = n / 2;
   MidpointSums sums;
-  for (long i = 1; i <= m; ++i) {
-    const double f = eval_rational_spline(n, x, coef, tens, xq, idx);
-    const double magnitude = std::fabs(f);
-    sums.f += f;
-    sums.size += magnitude;
-    if (magnitude > sums.peak) sums.peak = magnitude;
+  long i = 1;
+  for (; i + kBatch - 1 <= m; i += kBatch) {
+    const PointOperands o0 = gather_point(n, x, coef, tens, xq, idx);
+    xq += delta;
+    const PointOperands o1 = gather_point(n, x, coef, tens, xq, idx);
+    xq += delta;
+    const Pair f = detail::rational_piece_value(Pair{o0.xq, o1.xq}, Pair{o0.x0, o1.x0}, Pair{o0.h, o1.h},
+                                                Pair{o0.a, o1.a}, Pair{o0.b, o1.b}, Pair{o0.c, o1.c},
+                                                Pair{o0.d, o1.d}, Pair{o0.p, o1.p});
+    add_midpoint(sums, f[0]);
+    add_midpoint(sums, f[1]);
+  }
+  // The one point of level 2.
+  for (; i <= m; ++i) {
+    add_midpoint(sums, eval_rational_spline(n, x, coef, tens, xq, idx));
     xq += delta;
   }
   return sums;

@@ -121,6 +121,46 @@ TEST(Romberg, PeakedCurveIsIntegratedToTheRelativeTolerance) {
   }
 }
 
+// The midpoints of a level are evaluated two at a time; every refined sum and
+// the largest magnitude must be bit for bit those of a plain loop over the
+// points, one spline value at a time, in the points' order: on the single
+// point of level 2, the pair of level 3 and the long levels, over a tensioned
+// spline whose values change sign, forwards and backwards.
+TEST(Romberg, RefinedSumsEqualThoseOfOnePointAtATime) {
+  std::vector<double> knots;
+  for (int k = 0; k < 18; ++k) knots.push_back(-5.0 + 95.0 * k / 17.0);
+  const Table stall(knots, [](double v) { return v < 15.0 ? 0.1 * v : 1.5 - 0.0537 * (v - 15.0); });
+  double tension = 0.0;
+  for (int i = 0; i + 1 < stall.n(); ++i) tension = std::fmax(tension, stall.tens[i]);
+  ASSERT_GT(tension, 0.0);
+  const struct {
+    double a, b;
+  } spans[] = {{-5.0, 90.0}, {83.0, -2.5}};
+  for (const auto& span : spans) {
+    for (int k : {2, 3, 4, 5, 12}) {
+      const long m = 1L << (k - 2);
+      const double delta = (span.b - span.a) / static_cast<double>(m);
+      double xq = span.a + 0.5 * delta;
+      int idx = stall.n() / 2;
+      double sum = 0.0;
+      double peak = 0.0;
+      for (long i = 1; i <= m; ++i) {
+        const double f = eval_rational_spline(stall.n(), stall.x.data(), stall.coef.data(), stall.tens.data(), xq, idx);
+        sum += f;
+        peak = std::fmax(peak, std::fabs(f));
+        xq += delta;
+      }
+      const double before = 0.3;
+      const double expected = 0.5 * (before + (span.b - span.a) * sum / static_cast<double>(m));
+      double s = before;
+      const double got_peak = refine_trapezoid_sum(span.a, span.b, 0.0, 0.0, s, k, stall.n(), stall.x.data(),
+                                                   stall.coef.data(), stall.tens.data());
+      EXPECT_EQ(s, expected) << "level " << k << " from " << span.a;
+      EXPECT_EQ(got_peak, peak) << "level " << k << " from " << span.a;
+    }
+  }
+}
+
 TEST(Romberg, CallerEndValuesEnterTheFirstTrapezoid) {
   const Table line({0.0, 1.0}, [](double v) { return v; });
   double exact = 0, shifted = 0, err = 0;
