@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace brevanto {
 
@@ -92,27 +93,53 @@ double deck_cap_moment(const HullSections& hs, int s, double lambda, double t, d
 
 }  // namespace
 
+namespace {
+
+typedef double Pair __attribute__((vector_size(2 * sizeof(double))));
+
+// First point i of from..151 of a contour (y, z; y[i - 1] is point i) whose
+// depth below the lee-side line z = level - tan_heel y is positive (in_water)
+// or negative (!in_water); 152 when there is none.  The depths are taken two
+// points at a time on a pair of doubles, each with the same operations as one
+// at a time, and the pair that holds the point found is read in order.
+template <bool in_water>
+int first_point_past(const double* y, const double* z, double level, double tan_heel, int from) {
+  int i = from;
+  for (; i + 1 <= 151; i += 2) {
+    Pair zs;
+    Pair ys;
+    std::memcpy(&zs, z + i - 1, sizeof zs);
+    std::memcpy(&ys, y + i - 1, sizeof ys);
+    const Pair below = zs - level + tan_heel * ys;
+    const auto past = in_water ? below > 0.0 : below < 0.0;
+    if (past[0] != 0) return i;
+    if (past[1] != 0) return i + 1;
+  }
+  if (i == 151) {
+    const double below = z[150] - level + tan_heel * y[150];
+    if (in_water ? below > 0.0 : below < 0.0) return 151;
+  }
+  return 152;
+}
+
+}  // namespace
+
 WaterlineCrossings find_waterline_crossings(const HullSections& hs, double tan_heel, double level, int st) {
   WaterlineCrossings out;
-  // Depth of a contour point below the line; positive in the water.
-  auto below = [&](int i) { return hs.point_z(i, st) - level + tan_heel * hs.point_y(i, st); };
-  bool entered = false;
-  double prev = below(1);
-  for (int k = 0; k <= 149; ++k) {
-    const double next = below(k + 2);
-    if (!entered) {
-      if (next > 0.0) {
-        entered = true;
-        out.seg_in = k;
-        out.frac_in = crossing_fraction(prev, next);
-      }
-    } else if (next < 0.0) {
-      out.seg_out = k;
-      out.frac_out = crossing_fraction(prev, next);
-      return out;
-    }
-    prev = next;
-  }
+  const double* y = hs.point_y.column(st);
+  const double* z = hs.point_z.column(st);
+  // Depth of contour point i below the line; positive in the water.
+  auto below = [&](int i) { return z[i - 1] - level + tan_heel * y[i - 1]; };
+  // The entry ends at the first point above the keel in the water, the exit
+  // at the next point out of it.
+  const int in = first_point_past<true>(y, z, level, tan_heel, 2);
+  if (in > 151) return out;
+  out.seg_in = in - 2;
+  out.frac_in = crossing_fraction(below(in - 1), below(in));
+  const int exit = first_point_past<false>(y, z, level, tan_heel, in + 1);
+  if (exit > 151) return out;
+  out.seg_out = exit - 2;
+  out.frac_out = crossing_fraction(below(exit - 1), below(exit));
   return out;
 }
 

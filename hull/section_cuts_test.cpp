@@ -167,6 +167,37 @@ TEST(WaterlineCrossings, EntryAndExitOfAHeeledBilge) {
   }
 }
 
+// A contour whose depths below the line z = -y (level 0, tan_heel 1) are
+// chosen point by point: -0.005 before the entry point, 0.5 from it to the
+// exit point, -0.25 from there on (point 1, the keel, lies on the line).  The
+// entry and exit segments are pinned at either parity of the points, at the
+// sheer and where there is none.
+TEST(WaterlineCrossings, SegmentsEndAtTheFirstPointInAndTheNextPointOut) {
+  const struct {
+    int entry, exit;  // points; 152 for none
+  } cases[] = {{2, 3}, {2, 152}, {3, 40}, {50, 151}, {51, 150}, {150, 151}, {151, 152}, {152, 152}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "entry " << c.entry << " exit " << c.exit);
+    auto hs = std::make_unique<HullSections>();
+    hs->last_station = 0;
+    set_station(*hs, 0, 0.0, [&c](int i) -> std::pair<double, double> {
+      const double z = -0.01 * (i - 1);
+      if (i == 1) return {0.0, z};
+      const double below = i < c.entry ? -0.005 : i < c.exit ? 0.5 : -0.25;
+      return {below - z, z};
+    });
+    const WaterlineCrossings x = find_waterline_crossings(*hs, 1.0, 0.0, 0);
+    EXPECT_EQ(x.seg_in, c.entry > 151 ? kNoCrossing : c.entry - 2);
+    EXPECT_EQ(x.seg_out, c.exit > 151 ? kNoCrossing : c.exit - 2);
+    if (c.entry <= 151) {
+      EXPECT_NEAR(x.frac_in, (c.entry == 2 ? 0.0 : 0.005) / (c.entry == 2 ? 0.5 : 0.505), 1e-12);
+    }
+    if (c.exit <= 151) {
+      EXPECT_NEAR(x.frac_out, 0.5 / 0.75, 1e-12);
+    }
+  }
+}
+
 TEST(WaterlineCut, LinesBeyondTheContourStopAtItsEnds) {
   auto hs = make_sections();
   const ContourCut deep = find_waterline_cut(*hs, 5.0, 0.3, kBilgeWall);
