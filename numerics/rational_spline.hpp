@@ -61,22 +61,21 @@ SplineStatus setup_rational_spline(int n, const double* x, const double* y, doub
 SplineStatus setup_rational_spline_ends(int n, double c1, double cn, const double* x, const double* y, double* coef,
                                         double* tens);
 
-// Interval search shared by all evaluators: returns i in 1..n-1, the
-// interval whose span holds xq (or the end interval for a query beyond
-// either end), starting from idx and storing the result in idx.  A query
-// equal to a knot may land in either neighbouring interval.
-inline int locate_interval(int n, const double* x, double xq, int& idx) {
-  // x[k - 1] is knot k.  A decreasing table is searched as the increasing
-  // table -x for -xq: the negation is exact, so every comparison is the
-  // mirrored one.
-  const double dir = x[0] < x[n - 1] ? 1.0 : -1.0;
-  const double q = dir * xq;
-  auto knot = [x, dir](int k) { return dir * x[k - 1]; };
+namespace detail {
+// Galloping search from idx, then bisection, over an increasing table whose
+// knot k is knot(k).
+template <class Knot>
+inline int search_interval(int n, double q, Knot knot, int& idx) {
   int lo = 0;
   int hi = 0;
   int start = idx;
   if (start < 1) start = 1;
   if (start > n) start = n;
+  // Still in the interval of the last query: what the search below finds.
+  if (start < n && q >= knot(start) && q < knot(start + 1)) {
+    idx = start;
+    return start;
+  }
   if (q >= knot(start)) {
     lo = start;
     int stride = 1;
@@ -111,6 +110,20 @@ inline int locate_interval(int n, const double* x, double xq, int& idx) {
   if (i > n - 1) i = n - 1;
   idx = i;
   return i;
+}
+}  // namespace detail
+
+// Interval search shared by all evaluators: returns i in 1..n-1, the
+// interval whose span holds xq (or the end interval for a query beyond
+// either end), starting from idx and storing the result in idx.  A query
+// equal to a knot may land in either neighbouring interval.
+inline int locate_interval(int n, const double* x, double xq, int& idx) {
+  // x[k - 1] is knot k.  A decreasing table is searched as the increasing
+  // table -x for -xq: the negation is exact, so every comparison is the
+  // mirrored one.  The direction is taken once, so that the increasing
+  // tables' comparisons read the knots as they are.
+  if (x[0] < x[n - 1]) return detail::search_interval(n, xq, [x](int k) { return x[k - 1]; }, idx);
+  return detail::search_interval(n, -xq, [x](int k) { return -x[k - 1]; }, idx);
 }
 
 namespace detail {

@@ -243,6 +243,9 @@ TEST(RationalSpline, IntervalSearchFromAnyStart) {
   const Case cases[] = {
       {1, 1.5, 1}, {6, 1.5, 1}, {3, 7.5, 5}, {1, 7.5, 5},  {6, 9.0, 5},   {1, 0.0, 1},
       {6, 0.0, 1}, {3, 4.5, 3}, {2, 4.5, 3}, {6, 10.0, 5}, {1, 100.0, 5}, {5, 1.0, 1},
+      // Still in the last query's interval: at its first knot, and in the end
+      // interval, whose end knot belongs to it.
+      {4, 5.0, 4}, {5, 7.5, 5}, {5, 8.0, 5},
   };
   for (const Case& c : cases) {
     int idx = c.start;
