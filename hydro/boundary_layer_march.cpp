@@ -36,6 +36,9 @@ class March {
   int rhs(double x, const BlVector& y, BlVector& d, int mode, double arc_offset);
 
  private:
+  int eval_rhs(double x, const BlVector& y, BlVector& d, int mode, double arc_offset);
+  int closure_rhs(double x, const BlVector& y, BlVector& d, int mode, double arc_offset);
+  bool repeats_last_rhs(double x, const BlVector& y, int mode, double arc_offset) const;
   void speed_at(double s, double& v, double& dv) {
     eval_rational_spline_slope_guarded(41, bl_.bl_x_table.data(), bl_.speed_coef.data(), bl_.speed_tension.data(), s,
                                        v, dv, speed_idx_);
@@ -91,6 +94,23 @@ class March {
   };
   static constexpr int kFlowPoints = 64;  // a power of two: slot = hash of the bits of s
   FlowPoint points_[kFlowPoints]{};
+
+  // The closure values at the end of the last sub-step (laminar, turbulent
+  // or transitional): everything their right-hand side read that can change
+  // within the march (local arc, arc offset, mode, state vector, whether the
+  // laminar layer had separated) and everything it wrote.  The next
+  // sub-step's integration starts by evaluating that same point; used is
+  // cleared by the next right-hand side, whatever it is.
+  struct LastRhs {
+    bool used = false;
+    double x = 0.0, arc_offset = 0.0;
+    int mode = 0;
+    bool laminar_separated = false;
+    BlVector y{}, d{};
+    double h12 = 0.0, cf_laminar = 0.0, cf_turbulent = 0.0;
+    int speed_idx = 0, radius_idx = 0;
+  };
+  LastRhs last_rhs_;
 
   // Station tables of the march (x, arc, girth, area), stations a..f.
   RangeArray<double, 0, 53> x_{}, s_{}, G_{}, B_{};
@@ -157,7 +177,58 @@ bool March::flow_at(double s, double& v, double& dv, double& r, double& dr) {
   return true;
 }
 
+bool same_bits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+bool March::repeats_last_rhs(double x, const BlVector& y, int mode, double arc_offset) const {
+  const LastRhs& l = last_rhs_;
+  if (l.mode != mode || !same_bits(l.x, x) || !same_bits(l.arc_offset, arc_offset) ||
+      l.laminar_separated != (bl_.shape_factor_h12 == kSeparatedH12)) {
+    return false;
+  }
+  for (int i = 1; i <= mode; ++i) {
+    if (!same_bits(l.y[i], y[i])) return false;
+  }
+  return true;
+}
+
+// A right-hand side at the very inputs of the last sub-step's closure values
+// is restored with everything it writes.
 int March::rhs(double x, const BlVector& y, BlVector& d, int mode, double arc_offset) {
+  if (last_rhs_.used) {
+    last_rhs_.used = false;
+    if (repeats_last_rhs(x, y, mode, arc_offset)) {
+      const LastRhs& l = last_rhs_;
+      for (int i = 1; i <= mode; ++i) d[i] = l.d[i];
+      bl_.shape_factor_h12 = l.h12;
+      bl_.cf_laminar = l.cf_laminar;
+      if (mode >= 3) bl_.cf_turbulent = l.cf_turbulent;
+      speed_idx_ = l.speed_idx;
+      radius_idx_ = l.radius_idx;
+      last_dydx_ = d;
+      return 0;
+    }
+  }
+  return eval_rhs(x, y, d, mode, arc_offset);
+}
+
+// The closure values at the end of a sub-step, kept for the next sub-step's
+// first evaluation.  Kept are only points strictly inside an interval of both
+// flow tables, where the look-ups give the same from any start; the thick
+// stern's equation, which reads the stern fields, is not kept.
+int March::closure_rhs(double x, const BlVector& y, BlVector& d, int mode, double arc_offset) {
+  last_rhs_.used = false;
+  const bool laminar_separated = bl_.shape_factor_h12 == kSeparatedH12;
+  const int status = eval_rhs(x, y, d, mode, arc_offset);
+  const double s = x + arc_offset;
+  if (status == 0 && mode != 1 && strictly_inside(bl_.bl_x_table.data(), speed_idx_, s) &&
+      strictly_inside(bl_.radius_arc.data(), radius_idx_, s)) {
+    last_rhs_ = LastRhs{true, x, arc_offset, mode, laminar_separated, y, d, bl_.shape_factor_h12,
+                        bl_.cf_laminar, bl_.cf_turbulent, speed_idx_, radius_idx_};
+  }
+  return status;
+}
+
+int March::eval_rhs(double x, const BlVector& y, BlVector& d, int mode, double arc_offset) {
   if (!(y[1] > 0.0)) return static_cast<int>(MarchStatus::invalid_state);
   const double s = x + arc_offset;
   double v = 0.0, dv = 0.0, r = 0.0, dr = 0.0;
@@ -383,7 +454,7 @@ bool March::integrate_substep(int k, int j, double ds_s, double arc_offset) {
   }
   // Closure values at the end of the sub-step.
   BlVector d{};
-  status_ = rhs(x2, y_, d, mode_, arc_offset);
+  status_ = closure_rhs(x2, y_, d, mode_, arc_offset);
   return true;
 }
 
