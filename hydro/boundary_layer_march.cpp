@@ -19,6 +19,34 @@ constexpr double kMaxExponent = 700.0;         // e^700 stands for "no finite va
 
 double capped_exp(double a) { return std::exp(std::min(a, kMaxExponent)); }
 
+// Flat-plate friction blended into the rough-wall law; inlined into the
+// turbulent right-hand side, the march's most frequent work.
+[[gnu::always_inline]] inline double turbulent_friction(double re, double u_over_nu, double k, double s,
+                                                       const BoundaryLayer& setup) {
+  double cf0 = 0.0;
+  if (re <= 3255.8) {
+    cf0 = 0.024 / std::sqrt(std::sqrt(re));
+  } else {
+    const double a = 2.60524 * std::log(re) + 4.01816;
+    cf0 = 2.0 / (a * a);
+  }
+  const double re_k = u_over_nu * k * std::sqrt(cf0);
+  if (re_k > 7.071) {
+    // Rough wall, only above the roughness Reynolds number where it can act
+    // (and where k > 0).
+    const double cf_r = std::pow(3.476 - 0.707 * std::log(k / s), -2.46);
+    if (cf_r > cf0) {
+      if (re_k > 98.995) {
+        cf0 = cf_r;
+      } else {
+        const double w = (std::log(re_k) - setup.ln_sqrt50) / setup.ln14;
+        cf0 = (1.0 - w) * cf0 + w * cf_r;
+      }
+    }
+  }
+  return cf0;
+}
+
 // State and tables of one march along the body.
 class March {
  public:
@@ -97,13 +125,13 @@ class March {
 
   // The closure values at the end of the last sub-step (laminar, turbulent
   // or transitional): everything their right-hand side read that can change
-  // within the march (local arc, arc offset, mode, state vector, whether the
-  // laminar layer had separated) and everything it wrote.  The next
+  // within the march (arc length, mode, state vector, whether the laminar
+  // layer had separated) and everything it wrote.  The next
   // sub-step's integration starts by evaluating that same point; used is
   // cleared by the next right-hand side, whatever it is.
   struct LastRhs {
     bool used = false;
-    double x = 0.0, arc_offset = 0.0;
+    double s = 0.0;
     int mode = 0;
     bool laminar_separated = false;
     BlVector y{}, d{};
@@ -181,7 +209,7 @@ bool same_bits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == s
 
 bool March::repeats_last_rhs(double x, const BlVector& y, int mode, double arc_offset) const {
   const LastRhs& l = last_rhs_;
-  if (l.mode != mode || !same_bits(l.x, x) || !same_bits(l.arc_offset, arc_offset) ||
+  if (l.mode != mode || !same_bits(l.s, x + arc_offset) ||
       l.laminar_separated != (bl_.shape_factor_h12 == kSeparatedH12)) {
     return false;
   }
@@ -222,7 +250,7 @@ int March::closure_rhs(double x, const BlVector& y, BlVector& d, int mode, doubl
   const double s = x + arc_offset;
   if (status == 0 && mode != 1 && strictly_inside(bl_.bl_x_table.data(), speed_idx_, s) &&
       strictly_inside(bl_.radius_arc.data(), radius_idx_, s)) {
-    last_rhs_ = LastRhs{true, x, arc_offset, mode, laminar_separated, y, d, bl_.shape_factor_h12,
+    last_rhs_ = LastRhs{true, s, mode, laminar_separated, y, d, bl_.shape_factor_h12,
                         bl_.cf_laminar, bl_.cf_turbulent, speed_idx_, radius_idx_};
   }
   return status;
@@ -271,7 +299,7 @@ int March::eval_rhs(double x, const BlVector& y, BlVector& d, int mode, double a
   const double H = std::max(std::min(y[4], 3.2), 1.000001);
   double ce = std::max(y[5], -0.009);
   const double h1 = 0.9739 * tu_ + 6.1106 + 0.5238 / (H - 1.0);
-  const double cf0 = eval_turbulent_friction(U * th / nu_, U / nu_, setup_.surface_roughness, s, setup_);
+  const double cf0 = turbulent_friction(U * th / nu_, U / nu_, setup_.surface_roughness, s, setup_);
   const double a0 = 1.0 - 7.135 * std::sqrt(0.5 * cf0);
   const double cft = 0.5 * cf0 * (0.9 / (a0 * H - 0.4) - 0.5);
   bl_.cf_turbulent = cft;
@@ -694,28 +722,7 @@ double eval_transition_criterion(double tu, double lambda, double roughness_19, 
 }
 
 double eval_turbulent_friction(double re, double u_over_nu, double k, double s, const BoundaryLayer& setup) {
-  double cf0 = 0.0;
-  if (re <= 3255.8) {
-    cf0 = 0.024 / std::sqrt(std::sqrt(re));
-  } else {
-    const double a = 2.60524 * std::log(re) + 4.01816;
-    cf0 = 2.0 / (a * a);
-  }
-  const double re_k = u_over_nu * k * std::sqrt(cf0);
-  if (re_k > 7.071) {
-    // Rough wall, only above the roughness Reynolds number where it can act
-    // (and where k > 0).
-    const double cf_r = std::pow(3.476 - 0.707 * std::log(k / s), -2.46);
-    if (cf_r > cf0) {
-      if (re_k > 98.995) {
-        cf0 = cf_r;
-      } else {
-        const double w = (std::log(re_k) - setup.ln_sqrt50) / setup.ln14;
-        cf0 = (1.0 - w) * cf0 + w * cf_r;
-      }
-    }
-  }
-  return cf0;
+  return turbulent_friction(re, u_over_nu, k, s, setup);
 }
 
 MarchStatus march_boundary_layer(double dx, const HullSections& hs, const UprightHull& upright,
