@@ -170,12 +170,6 @@ void take_march_inputs(const HydroEvaluation& e, BoundaryLayerMarchInputs& in) {
   std::memcpy(&in.steps, &e.scratch.steps, sizeof in.steps);
 }
 
-// Bit for bit: every field compared as stored (a difference in padding
-// only costs a march, never a wrong restore).
-bool same_march_inputs(const BoundaryLayerMarchInputs& a, const BoundaryLayerMarchInputs& b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
 HydroForceStatus march_hull_boundary_layer(HydroEvaluation& e) {
   const SetupData& s = e.s;
   WorkingData& w = e.w;
@@ -183,15 +177,13 @@ HydroForceStatus march_hull_boundary_layer(HydroEvaluation& e) {
   BoundaryLayerMarchInputs in;
   if (memo.active) {
     take_march_inputs(e, in);
-    for (const BoundaryLayerMemo::Entry& m : memo.entries) {
-      if (!m.used || !same_march_inputs(m.in, in)) continue;
-      w.boundary_layer = m.out.boundary_layer;
-      w.heeled_hull.meridian_length = m.out.meridian_length;
-      w.heeled_hull.bl_theta = m.out.bl_theta;
-      w.heeled_hull.bl_shape_factor = m.out.bl_shape_factor;
-      w.heeled_hull.r_viscous_cb = m.out.r_viscous_cb;
-      w.boat.hull_form_factor = m.out.hull_form_factor;
-      ++memo.hits;
+    if (const BoundaryLayerMarchOutputs* out = memo.marches.find(in)) {
+      w.boundary_layer = out->boundary_layer;
+      w.heeled_hull.meridian_length = out->meridian_length;
+      w.heeled_hull.bl_theta = out->bl_theta;
+      w.heeled_hull.bl_shape_factor = out->bl_shape_factor;
+      w.heeled_hull.r_viscous_cb = out->r_viscous_cb;
+      w.boat.hull_form_factor = out->hull_form_factor;
       return {};
     }
   }
@@ -200,16 +192,13 @@ HydroForceStatus march_hull_boundary_layer(HydroEvaluation& e) {
                            s.constants, w.wind, w.boat, w.heeled_hull, w.boundary_layer, e.scratch.steps);
   if (st != MarchStatus::ok) return failed(HydroPhase::boundary_layer, static_cast<int>(st));
   if (memo.active) {
-    BoundaryLayerMemo::Entry& m = memo.entries[memo.next];
-    memo.next = 1 - memo.next;
-    m.used = true;
-    std::memcpy(&m.in, &in, sizeof in);
-    m.out.boundary_layer = w.boundary_layer;
-    m.out.meridian_length = w.heeled_hull.meridian_length;
-    m.out.bl_theta = w.heeled_hull.bl_theta;
-    m.out.bl_shape_factor = w.heeled_hull.bl_shape_factor;
-    m.out.r_viscous_cb = w.heeled_hull.r_viscous_cb;
-    m.out.hull_form_factor = w.boat.hull_form_factor;
+    BoundaryLayerMarchOutputs& out = memo.marches.keep(in);
+    out.boundary_layer = w.boundary_layer;
+    out.meridian_length = w.heeled_hull.meridian_length;
+    out.bl_theta = w.heeled_hull.bl_theta;
+    out.bl_shape_factor = w.heeled_hull.bl_shape_factor;
+    out.r_viscous_cb = w.heeled_hull.r_viscous_cb;
+    out.hull_form_factor = w.boat.hull_form_factor;
   }
   return {};
 }

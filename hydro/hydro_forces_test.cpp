@@ -492,7 +492,7 @@ struct KeptCounts {
 KeptCounts kept_counts(const WorkingData& w) {
   const BoundaryLayerMemo& m = w.boundary_layer_memo;
   return KeptCounts{m.hull_flow.hydrostatics.hits, m.hull_flow.layer_areas.hits, m.hull_flow.body_flow.hits,
-                    m.hits};
+                    m.marches.hits};
 }
 
 // The six states of a fresh Jacobian (the unperturbed one, then heel,

@@ -33,7 +33,7 @@ class ResidualLog final : public ResidualObserver {
     // hull-force assemblies, which only a run with the reuse fills.
     const std::uint64_t h = testing::fnv1a(14695981039346656037ULL, r, sizeof(double) * kFlowVariables);
     digests.push_back(testing::result_digest(work, h));
-    marches_restored.push_back(work.boundary_layer_memo.hits);
+    marches_restored.push_back(work.boundary_layer_memo.marches.hits);
     assemblies_restored.push_back(work.hydro_force_cache.hits);
     const long now = hull_calls != nullptr ? *hull_calls : 0;
     assemblies.push_back(now - counted);

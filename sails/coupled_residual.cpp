@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <iterator>
 
 #include "sails/induced_velocities.hpp"
 #include "sails/influence_matrices.hpp"
@@ -100,36 +99,19 @@ void restore_hydro_blocks(const HydroForceBlocks& b, WorkingData& w) {
   for_each_hydro_block(w, b, [](auto& to, const auto& from) { to = from; });
 }
 
-// The memo's record of the march of the assembly just made: the record
-// it wrote (its next entry moved on), or the one it restored the march from
-// (the record whose outputs the working data hold).
-void take_march_record(const BoundaryLayerMemo& memo, int next_before, long hits_before, const WorkingData& w,
-                       HydroForceCache::March& march) {
-  const BoundaryLayerMemo::Entry* record = nullptr;
-  if (memo.next != next_before) {
-    record = &memo.entries[next_before];
-  } else if (memo.hits != hits_before) {
-    for (const BoundaryLayerMemo::Entry& m : memo.entries) {
-      if (m.used && std::memcmp(&m.out.boundary_layer, &w.boundary_layer, sizeof w.boundary_layer) == 0) {
-        record = &m;
-        break;
-      }
-    }
-  }
-  march.kept = record != nullptr;
-  if (record != nullptr) std::memcpy(&march.record, record, sizeof march.record);
+// The memo's record of the march of the assembly just made: the record it
+// wrote or restored the march from (none when the march did not use it).
+void take_march_record(const KeptMarches& marches, HydroForceCache::March& march) {
+  march.kept = marches.last >= 0;
+  if (march.kept) std::memcpy(&march.record, &marches.entries[marches.last], sizeof march.record);
 }
 
 // The memo as the march of a restored assembly would have left it: its
 // record put in as the memo keeps a new march, unless the memo holds a
 // record of the same inputs (the march would then have been restored).
-void put_back_march(const HydroForceCache::March& march, BoundaryLayerMemo& memo) {
-  if (!march.kept) return;
-  for (const BoundaryLayerMemo::Entry& m : memo.entries) {
-    if (m.used && std::memcmp(&m.in, &march.record.in, sizeof m.in) == 0) return;
-  }
-  std::memcpy(&memo.entries[memo.next], &march.record, sizeof march.record);
-  memo.next = (memo.next + 1) % static_cast<int>(std::size(memo.entries));
+void put_back_march(const HydroForceCache::March& march, KeptMarches& marches) {
+  if (!march.kept || marches.holds(march.record.in)) return;
+  marches.keep(march.record.in) = march.record.out;
 }
 
 // The kept assembly at the sailing state of the working data, restored;
@@ -141,7 +123,7 @@ bool restore_kept_assembly(WorkingData& work) {
   for (int i = 0; i < cache.used; ++i) {
     if (std::memcmp(cache.keys[i].values, key.values, sizeof key.values) != 0) continue;
     restore_hydro_blocks(cache.blocks[i], work);
-    put_back_march(cache.marches[i], work.boundary_layer_memo);
+    put_back_march(cache.marches[i], work.boundary_layer_memo.marches);
     cache.stamps[i] = cache.clock;
     ++cache.hits;
     return true;
@@ -152,7 +134,7 @@ bool restore_kept_assembly(WorkingData& work) {
 
 // The assembly just made kept, in an unused entry or in place of the one
 // used longest ago.
-void keep_assembly(WorkingData& work, int memo_next_before, long memo_hits_before) {
+void keep_assembly(WorkingData& work) {
   HydroForceCache& cache = work.hydro_force_cache;
   int i = cache.used;
   if (i < HydroForceCache::kEntries) {
@@ -166,7 +148,7 @@ void keep_assembly(WorkingData& work, int memo_next_before, long memo_hits_befor
   cache.keys[i] = sailing_state_key_of(work);
   cache.stamps[i] = cache.clock;
   keep_hydro_blocks(work, cache.blocks[i]);
-  take_march_record(work.boundary_layer_memo, memo_next_before, memo_hits_before, work, cache.marches[i]);
+  take_march_record(work.boundary_layer_memo.marches, cache.marches[i]);
 }
 
 // The hydrodynamic forces at the working state: reused when the last
@@ -183,12 +165,11 @@ bool hydro_forces_at_state(const SetupData& setup, WorkingData& work, HydroForce
     reuse.hydro_ok = true;
   } else {
     BoundaryLayerMemo& memo = work.boundary_layer_memo;
-    const int memo_next = memo.next;
-    const long memo_hits = memo.hits;
+    memo.marches.last = -1;
     memo.active = reuse.enabled;
     reuse.hydro_ok = hydro.evaluate(setup, work);
     memo.active = false;
-    if (reuse.enabled && reuse.hydro_ok) keep_assembly(work, memo_next, memo_hits);
+    if (reuse.enabled && reuse.hydro_ok) keep_assembly(work);
   }
   reuse.hydro_valid = true;
   reuse.hydro_key = key;

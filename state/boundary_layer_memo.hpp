@@ -60,16 +60,11 @@ struct BoundaryLayerMarchOutputs {
   double hull_form_factor = 0.0;
 };
 
+using KeptMarches = KeptPhaseResults<BoundaryLayerMarchInputs, BoundaryLayerMarchOutputs>;
+
 struct BoundaryLayerMemo {
-  struct Entry {
-    bool used = false;
-    BoundaryLayerMarchInputs in{};
-    BoundaryLayerMarchOutputs out{};
-  };
   bool active = false;
-  long hits = 0;  // marches restored (for tests and benchmarks)
-  Entry entries[2]{};
-  int next = 0;  // the entry the next kept march replaces
+  KeptMarches marches{};     // hits: marches restored (for tests and benchmarks)
   HullFlowMemo hull_flow{};  // the other hull-flow phases, kept the same way
 };
 

@@ -53,25 +53,35 @@ struct KeptPhaseResults {
   };
   Entry entries[2]{};
   int next = 0;   // the entry the next kept result replaces
+  int last = -1;  // the entry last restored from or kept into
   long hits = 0;  // results restored (for tests and benchmarks)
 
+  // Whether results for bit-identical inputs are kept (not counted).
+  bool holds(const Inputs& in) const { return index_of(in) >= 0; }
   // The results kept for bit-identical inputs (counted as restored), or null.
   const Results* find(const Inputs& in) {
-    for (const Entry& m : entries) {
-      if (m.used && std::memcmp(&m.in, &in, sizeof in) == 0) {
-        ++hits;
-        return &m.out;
-      }
-    }
-    return nullptr;
+    const int i = index_of(in);
+    if (i < 0) return nullptr;
+    ++hits;
+    last = i;
+    return &entries[i].out;
   }
   // The slot for the results of inputs `in`, replacing the older entry.
   Results& keep(const Inputs& in) {
+    last = next;
     Entry& m = entries[next];
     next = 1 - next;
     m.used = true;
     std::memcpy(&m.in, &in, sizeof in);
     return m.out;
+  }
+
+ private:
+  int index_of(const Inputs& in) const {
+    for (int i = 0; i < 2; ++i) {
+      if (entries[i].used && std::memcmp(&entries[i].in, &in, sizeof in) == 0) return i;
+    }
+    return -1;
   }
 };
 

@@ -88,7 +88,7 @@ struct HydroForceBlocks {
 struct HydroForceCache {
   struct March {
     bool kept = false;  // false: the memo was not used
-    BoundaryLayerMemo::Entry record{};
+    KeptMarches::Entry record{};
   };
   static constexpr int kEntries = 128;
   int used = 0;     // entries filled, the first `used` of them
