@@ -170,6 +170,18 @@ void take_march_inputs(const HydroEvaluation& e, BoundaryLayerMarchInputs& in) {
   std::memcpy(&in.steps, &e.scratch.steps, sizeof in.steps);
 }
 
+// Calls pair(kept, written) for every field a march writes and its kept
+// copy: copied one way to keep a march, the other way to restore it.
+template <class Outputs, class Pair>
+void pair_march_fields(Outputs& out, WorkingData& w, Pair pair) {
+  pair(out.boundary_layer, w.boundary_layer);
+  pair(out.meridian_length, w.heeled_hull.meridian_length);
+  pair(out.bl_theta, w.heeled_hull.bl_theta);
+  pair(out.bl_shape_factor, w.heeled_hull.bl_shape_factor);
+  pair(out.r_viscous_cb, w.heeled_hull.r_viscous_cb);
+  pair(out.hull_form_factor, w.boat.hull_form_factor);
+}
+
 HydroForceStatus march_hull_boundary_layer(HydroEvaluation& e) {
   const SetupData& s = e.s;
   WorkingData& w = e.w;
@@ -178,12 +190,7 @@ HydroForceStatus march_hull_boundary_layer(HydroEvaluation& e) {
   if (memo.active) {
     take_march_inputs(e, in);
     if (const BoundaryLayerMarchOutputs* out = memo.marches.find(in)) {
-      w.boundary_layer = out->boundary_layer;
-      w.heeled_hull.meridian_length = out->meridian_length;
-      w.heeled_hull.bl_theta = out->bl_theta;
-      w.heeled_hull.bl_shape_factor = out->bl_shape_factor;
-      w.heeled_hull.r_viscous_cb = out->r_viscous_cb;
-      w.boat.hull_form_factor = out->hull_form_factor;
+      pair_march_fields(*out, w, [](const auto& kept, auto& written) { written = kept; });
       return {};
     }
   }
@@ -192,13 +199,7 @@ HydroForceStatus march_hull_boundary_layer(HydroEvaluation& e) {
                            s.constants, w.wind, w.boat, w.heeled_hull, w.boundary_layer, e.scratch.steps);
   if (st != MarchStatus::ok) return failed(HydroPhase::boundary_layer, static_cast<int>(st));
   if (memo.active) {
-    BoundaryLayerMarchOutputs& out = memo.marches.keep(in);
-    out.boundary_layer = w.boundary_layer;
-    out.meridian_length = w.heeled_hull.meridian_length;
-    out.bl_theta = w.heeled_hull.bl_theta;
-    out.bl_shape_factor = w.heeled_hull.bl_shape_factor;
-    out.r_viscous_cb = w.heeled_hull.r_viscous_cb;
-    out.hull_form_factor = w.boat.hull_form_factor;
+    pair_march_fields(memo.marches.keep(in), w, [](auto& kept, const auto& written) { kept = written; });
   }
   return {};
 }
