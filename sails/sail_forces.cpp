@@ -210,14 +210,13 @@ struct RigLoads {
   double foot_load = 0.0;  // headsail: sum Q A (1 - cos(i pi/32))
 };
 
-RigLoads sum_rig_loads(const ForcePass& p) {
-  const WorkingData& w = p.w;
+RigLoads sum_rig_loads(const SetupData& s, const WorkingData& w) {
   const SailStripCoefs& c = w.strip_coefs;
   const StripFlow& flow = w.strip_flow;
   const SailStripForces& f = w.sail_strip_forces;
   const MainStripState& ms = w.main_strips;
   const JibStripState& js = w.jib_strips;
-  const double pi = p.s.constants.pi;
+  const double pi = s.constants.pi;
   StripArray w_main{}, u_main{}, w_jib{}, u_jib{};
   for (int i = 1; i <= kSailStrips; ++i) {
     compute_main_strip_induced_velocity(i, pi, flow.jib_shed, flow.jib_circ, w.influence_matrices, c, w_main(i),
@@ -238,7 +237,7 @@ RigLoads sum_rig_loads(const ForcePass& p) {
   l.jib = sum_sail_loads(jib, w_jib, u_jib);
   for (int i = 1; i <= kSailStrips; ++i) {
     const double q = flow.jib_local_speed(i) * flow.jib_local_speed(i) * js.jib_strip_area(i);
-    l.foot_load += q * f.jib_force_x(i) * (1.0 - p.s.station_trig.station_cos(i));
+    l.foot_load += q * f.jib_force_x(i) * (1.0 - s.station_trig.station_cos(i));
   }
   return l;
 }
@@ -252,22 +251,49 @@ struct SailsTotal {
   double foot = 0.0;        // headsail foot force, N
 };
 
+// The end-plate forces I of both sails' feet.
+struct EndPlates {
+  double main = 0.0, jib = 0.0;
+};
+
+EndPlates end_plates(const SetupData& s, const WorkingData& w, const RigLoads& l) {
+  const double pi = s.constants.pi;
+  EndPlates e;
+  e.main = end_plate_force(l.main.lift_other, l.main.q_other, w.main_strips.main_aspect_ratio,
+                           w.foot_vortex.main_foot_gap_term, s.constants.rho_air, pi);
+  e.jib = end_plate_force(l.jib.lift_other, l.jib.q_other, w.rig.jib_aspect_ratio, w.foot_vortex.jib_foot_gap_term,
+                          s.constants.rho_air, pi);
+  return e;
+}
+
+// Directions of the end-plate forces in the sail frame: the mainsail's
+// normal to its foot between the boom and the head by the taper factor f,
+// (-((1 - f) sin X1 + f sin head), (1 - f) cos X1 + f cos head); the
+// headsail's normal to its foot in plan view, (-foot_dir_y, foot_dir_x).
+struct EndPlateDirections {
+  double main_x = 0.0, main_y = 0.0, jib_x = 0.0, jib_y = 0.0;
+};
+
+EndPlateDirections end_plate_directions(const SetupData& s, const WorkingData& w) {
+  const SailTrimGeometry& t = w.sail_trim;
+  const double f = s.rig.main_taper_factor;
+  return {-((1.0 - f) * t.sin_x1 + f * t.sin_main_head), (1.0 - f) * t.cos_x1 + f * t.cos_main_head,
+          -w.jib_strips.jib_foot_dir_y, w.jib_strips.jib_foot_dir_x};
+}
+
 SailsTotal sails_with_end_plates(const ForcePass& p, const RigLoads& l) {
   const SetupData& s = p.s;
   const WorkingData& w = p.w;
-  const double half_rho = 0.5 * s.constants.rho_air, pi = s.constants.pi;
-  const double i_main = end_plate_force(l.main.lift_other, l.main.q_other, w.main_strips.main_aspect_ratio,
-                                        w.foot_vortex.main_foot_gap_term, s.constants.rho_air, pi);
-  const double i_jib = end_plate_force(l.jib.lift_other, l.jib.q_other, w.rig.jib_aspect_ratio,
-                                       w.foot_vortex.jib_foot_gap_term, s.constants.rho_air, pi);
+  const double half_rho = 0.5 * s.constants.rho_air;
+  const EndPlates e = end_plates(s, w, l);
+  const double i_main = e.main, i_jib = e.jib;
   const SailTrimGeometry& t = w.sail_trim;
   const JibStripState& js = w.jib_strips;
   const double f = s.rig.main_taper_factor;
+  const EndPlateDirections d = end_plate_directions(s, w);
   SailsTotal out;
-  out.x = half_rho * (l.main.sx + l.jib.sx) - ((1.0 - f) * t.sin_x1 + f * t.sin_main_head) * i_main -
-          js.jib_foot_dir_y * i_jib;
-  out.y = half_rho * (l.main.sy + l.jib.sy) + ((1.0 - f) * t.cos_x1 + f * t.cos_main_head) * i_main +
-          js.jib_foot_dir_x * i_jib;
+  out.x = half_rho * (l.main.sx + l.jib.sx) + d.main_x * i_main + d.jib_x * i_jib;
+  out.y = half_rho * (l.main.sy + l.jib.sy) + d.main_y * i_main + d.jib_y * i_jib;
   out.heel = half_rho * (l.main.mh + l.jib.mh) - js.jib_midfoot_depth * js.jib_foot_dir_x * i_jib +
              f * t.cos_main_head * s.rig.main_luff_reefed * i_main;
   out.z = half_rho * (l.main.sz + l.jib.sz);
@@ -370,10 +396,22 @@ void compute_sail_strip_forces(const SetupData& setup, WorkingData& work) {
   main_strip_sections(p);
   jib_strip_forces(p);
   main_slot_and_strip_forces(p);
-  const RigLoads loads = sum_rig_loads(p);
+  const RigLoads loads = sum_rig_loads(setup, work);
   const SailsTotal sails = sails_with_end_plates(p, loads);
   const RigWindage windage = rig_windage(p);
   rig_totals(p, sails, windage);
+}
+
+void sum_sail_strip_forces(const SetupData& setup, const WorkingData& work, double& main_x, double& main_y,
+                           double& jib_x, double& jib_y) {
+  const RigLoads loads = sum_rig_loads(setup, work);
+  const EndPlates e = end_plates(setup, work, loads);
+  const EndPlateDirections d = end_plate_directions(setup, work);
+  const double half_rho = 0.5 * setup.constants.rho_air;
+  main_x = half_rho * loads.main.sx + d.main_x * e.main;
+  main_y = half_rho * loads.main.sy + d.main_y * e.main;
+  jib_x = half_rho * loads.jib.sx + d.jib_x * e.jib;
+  jib_y = half_rho * loads.jib.sy + d.jib_y * e.jib;
 }
 
 }  // namespace brevanto

@@ -62,6 +62,16 @@
 // factors of strip_coefs, main_strip_camber.  Allocates nothing; equal
 // inputs give bit-identical results.
 //
+// sum_sail_strip_forces(setup, work, main_x, main_y, jib_x, jib_y): the x
+// and y forces of each sail on its own (N, sail frame), from the strip
+// results of a completed force pass (work as compute_sail_strip_forces left
+// it): rho/2 times the sum of F Q over the sail's strips (phase 4) plus that
+// sail's own end-plate force along the normal to its foot (phase 5); the
+// headsail foot force and all windage are left out.  The mainsail's and the
+// headsail's values add up to the sails' x force sails_x_force and to the
+// side force of the sails less the headsail foot force.  Reads what phases
+// 4 and 5 read; writes only its four results.  Allocates nothing.
+//
 // end_plate_fit(AR) = D(min(AR, kEndPlateFitPeakAspectRatio)).
 // end_plate_force(L', Q', AR, gap, rho_air, pi) = I of phase 5 (0 when the
 //   gap term is 0, a sealed foot, and when Q' is 0, a sail without area).
@@ -91,6 +101,9 @@ inline constexpr double kForcePassChordFraction = 0.33;
 SailForceStatus compute_sail_forces(const SetupData& setup, WorkingData& work, FlowControl& control);
 
 void compute_sail_strip_forces(const SetupData& setup, WorkingData& work);
+
+void sum_sail_strip_forces(const SetupData& setup, const WorkingData& work, double& main_x, double& main_y,
+                           double& jib_x, double& jib_y);
 
 // Aspect ratio of the peak of the end-plate fit, where its slope is zero.
 inline constexpr double kEndPlateFitPeakAspectRatio = 11.93573675578688;

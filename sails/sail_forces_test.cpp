@@ -1,7 +1,8 @@
 // Sail force model: the end-plate fit and its aspect-ratio limit, mast
 // windage, and the force pass on hand-made sails (Kutta-Joukowski
 // consistency of circulations and strip forces, reversed flow, slot terms,
-// the heeling-moment floor, no allocation, no memory between calls).
+// the heeling-moment floor, no allocation, no memory between calls), and
+// each sail's own forces after a pass.
 #include "sails/sail_forces.hpp"
 
 #include <gtest/gtest.h>
@@ -471,6 +472,57 @@ TEST(SailForcePass, NoMemoryBetweenCallsAndNoAllocation) {
   EXPECT_EQ(std::memcmp(&flow, &w.strip_flow, sizeof flow), 0);
   EXPECT_EQ(std::memcmp(&strips, &w.sail_strip_forces, sizeof strips), 0);
   EXPECT_EQ(std::memcmp(&coefs, &w.strip_coefs, sizeof coefs), 0);
+}
+
+// Each sail's own x and y force after a pass, on a rig without windage
+// (bare mast of no diameter, no rigging, no topsides) so that the totals are
+// the sails' alone: the two sails add up to the x force and to the side
+// force less the headsail foot force, and a sail without area has neither
+// strip forces nor end-plate force, so the other sail's share is the whole.
+// The end plates (gap terms 0.2 and 0.1) and the foot force are not zero.
+TEST(SailStripForceSum, EachSailsForcesAddUpToTheSailsTotalsLessTheFootForce) {
+  struct Row {
+    const char* what;
+    bool main_area, jib_area;
+  };
+  for (const Row& row : {Row{"both sails", true, true}, Row{"mainsail alone", true, false},
+                         Row{"headsail alone", false, true}}) {
+    SCOPED_TRACE(row.what);
+    HandMadeRig r;
+    WorkingData& w = r.run->work;
+    SetupData& s = r.run->setup;
+    s.mast.DMAST1 = s.mast.DMAST2 = 0.0;
+    s.rig.rigging_windage_area = 0.0;
+    w.boat.hull_windage_front = w.boat.hull_windage_side = 0.0;
+    for (int i = 1; i <= 31; ++i) {
+      if (!row.main_area) w.main_strips.main_strip_area(i) = 0.0;
+      if (!row.jib_area) w.jib_strips.jib_strip_area(i) = 0.0;
+    }
+    r.pass();
+    const SailForces f = w.sail_forces;
+    double main_x = 1.0, main_y = 1.0, jib_x = 1.0, jib_y = 1.0;
+    const long before = testing::heap_allocations();
+    sum_sail_strip_forces(s, w, main_x, main_y, jib_x, jib_y);
+    EXPECT_EQ(testing::heap_allocations(), before);
+    const double side = f.aero_side_force_horizontal - f.foot_force;  // upright: normal to the mast is horizontal
+    ASSERT_NE(side, 0.0);
+    EXPECT_EQ(f.Fx_aero, f.sails_x_force);
+    const double tol = 1e-12 * (std::fabs(f.sails_x_force) + std::fabs(side));
+    EXPECT_NEAR(main_x + jib_x, f.sails_x_force, tol);
+    EXPECT_NEAR(main_y + jib_y, side, tol);
+    if (row.jib_area) {
+      EXPECT_GT(f.foot_force, 0.0);
+    } else {
+      EXPECT_EQ(jib_x, 0.0);
+      EXPECT_EQ(jib_y, 0.0);
+    }
+    if (!row.main_area) {
+      EXPECT_EQ(main_x, 0.0);
+      EXPECT_EQ(main_y, 0.0);
+    }
+    // The sum leaves the pass's results as they were.
+    EXPECT_EQ(std::memcmp(&f, &w.sail_forces, sizeof f), 0);
+  }
 }
 
 }  // namespace
