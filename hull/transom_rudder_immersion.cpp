@@ -112,6 +112,9 @@ void compute_twin_rudder_immersion(const KeelData& keel, const FoilStripData& fo
   const double L_r = state.Z_trim - state.P_trim * r.rudder_x_mid / att.cos_heel;
   ks.keel_waterline_z = state.Z_trim - state.P_trim * keel.keel_x_mid / att.cos_heel;
   fs.rudder_wake_span = 0.8 * (foil.keel_tip_depth - ks.keel_waterline_z) * r.rudder_cos_cant;
+  // The chord at the waterline of the blade measured last that pierces the
+  // surface; the root chord while no blade pierces it (0 once both are dry).
+  rs.rudder_chord_wl = c_r;
 
   // Windward blade first, then the lee blade.
   for (int b : {2, 1}) {
@@ -140,6 +143,11 @@ void compute_twin_rudder_immersion(const KeelData& keel, const FoilStripData& fo
         tw.twin_volume(b) = 0.0;
         tw.twin_aspect(b) = 1.0;
         tw.twin_cp_y(b) = r.DYRUD;
+        // A dry blade carries no force; its lever and centre-of-pressure
+        // distances are 0, so the block holds nothing of an earlier attitude.
+        tw.twin_heel_lever(b) = 0.0;
+        tw.twin_cp_span(b) = 0.0;
+        tw.twin_cp_offset(b) = 0.0;
       } else {
         const double c_w = c_t + (c_r - c_t) * h / span;
         const double t_w = r.rudder_tc_tip + (r.rudder_tc_root - r.rudder_tc_tip) * h / span;
@@ -167,6 +175,7 @@ void compute_twin_rudder_immersion(const KeelData& keel, const FoilStripData& fo
     }
   }
   fs.rudder_wake_span = std::min(fs.rudder_wake_span, tw.twin_span(1));
+  if (tw.twin_chord_wl(1) == 0.0 && tw.twin_chord_wl(2) == 0.0) rs.rudder_chord_wl = 0.0;
 }
 
 }  // namespace brevanto

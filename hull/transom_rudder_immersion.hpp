@@ -19,8 +19,10 @@
 // compute_twin_rudder_immersion (two canted blades at +-DYRUD): per blade the
 // immersed span along the canted axis, area, volume, aspect ratio, waterline
 // chord and centre of pressure (TwinRudder; entry 1 lee, 2 windward), plus
-// rudder_chord_wl of the blade measured last, keel_waterline_z and
-// rudder_wake_span.  A blade whose axis meets no water
+// rudder_chord_wl (that of the blade measured last that pierces the surface,
+// the root chord when neither does, 0 when both are dry), keel_waterline_z
+// and rudder_wake_span.  A dry blade's lever and centre-of-pressure
+// distances are 0.  A blade whose axis meets no water
 // (clear of the surface, or at a heel at which the windward axis no longer
 // points below the surface) is dry.
 //

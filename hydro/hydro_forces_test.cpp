@@ -479,6 +479,56 @@ TEST_F(HydroForcesExample, EqualStatesGiveEqualBitsInEitherOrder) {
   EXPECT_EQ(first_differing_block(*close_first, *close_second), "");
 }
 
+// Two canted rudders of the example (0.8 m either side, 15 degrees of cant)
+// in three states: both blades under water (upright), the windward blade
+// piercing the surface (20 degrees) and the windward blade dry (50 degrees,
+// the boat 0.1 m higher).  Each state evaluated after each of the three, and
+// fresh from the start-up, leaves the same bits in every block.
+TEST(HydroForcesTwinRudders, EqualStatesGiveEqualBitsWhateverWasEvaluatedBefore) {
+  const std::unique_ptr<RunState> run =
+      example_after_startup({appendage_line(29, "0.8"), appendage_line(31, "15.0")});
+  ASSERT_TRUE(run);
+  ASSERT_EQ(run->setup.rudder.NRUDER, 2);
+  struct Case {
+    const char* what;
+    SailingState state;
+  };
+  const Case cases[] = {
+      {"both blades under water", {0.0, 3.0, 6.0, 0.0, 0.0}},
+      {"windward blade piercing the surface", {20.0, 4.0, 6.0, 0.0, 0.0}},
+      {"windward blade dry", {50.0, 4.0, 6.0, 0.1, 0.0}},
+  };
+  const RudderData& r = run->setup.rudder;
+  std::vector<std::unique_ptr<WorkingData>> fresh;
+  for (const Case& c : cases) {
+    Evaluation e = evaluate(c.state, run->setup, run->work);
+    ASSERT_TRUE(e.status.ok()) << c.what;
+    fresh.push_back(std::move(e.w));
+  }
+  // The three states are what they claim to be.
+  const TwinRudder& upright = fresh[0]->twin_rudder;
+  EXPECT_EQ(upright.twin_chord_wl(1), r.rudder_chord_root);
+  EXPECT_EQ(upright.twin_chord_wl(2), r.rudder_chord_root);
+  EXPECT_EQ(fresh[0]->rudder.rudder_chord_wl, r.rudder_chord_root);
+  const TwinRudder& piercing = fresh[1]->twin_rudder;
+  EXPECT_GT(piercing.twin_chord_wl(2), r.rudder_chord_tip);
+  EXPECT_LT(piercing.twin_chord_wl(2), r.rudder_chord_root);
+  EXPECT_EQ(fresh[1]->rudder.rudder_chord_wl, piercing.twin_chord_wl(2));
+  EXPECT_EQ(fresh[2]->twin_rudder.twin_chord_wl(2), 0.0);
+  EXPECT_GT(fresh[2]->twin_rudder.twin_chord_wl(1), 0.0);
+
+  for (std::size_t before = 0; before < std::size(cases); ++before) {
+    const Evaluation first = evaluate(cases[before].state, run->setup, run->work);
+    ASSERT_TRUE(first.status.ok());
+    for (std::size_t now = 0; now < std::size(cases); ++now) {
+      const Evaluation second = evaluate(cases[now].state, run->setup, *first.w);
+      ASSERT_TRUE(second.status.ok());
+      EXPECT_EQ(first_differing_block(*second.w, *fresh[now]), "")
+          << cases[now].what << " after " << cases[before].what;
+    }
+  }
+}
+
 // ---- The hull flow kept between assemblies of the coupled solve. ----
 
 struct KeptCounts {
