@@ -37,11 +37,8 @@ class BodyLines {
     static constexpr const char* kLayouts[] = {"", "(T2,A13,F11.1,A5)", "(T2,A13,F11.2,A5)", "(T2,A13,F11.3,A5)"};
     fixed(kLayouts[decimals], label, value, unit);
   }
+  // The same with three decimals and no unit: the record ends after the value.
   void quantity(const char* label, double value) { fixed("(T2,A13,F11.3,A5)", label, value); }
-  // Quantity with its unit and a remark after it.
-  void remark(const char* label, double value, const char* unit, const char* text) {
-    fixed("(T2,A13,F11.3,A5,A)", label, value, unit, text);
-  }
   void count(const char* label, int value) { fixed("(T2,A13,I9)", label, value); }
   void exponent(const char* label, double value) { fixed("(T2,A13,E13.4)", label, value); }
   // A trim parameter in radians, its 7-character label after six blanks.
@@ -162,16 +159,11 @@ void write_trim_blocks(BodyLines& out, const SetupData& s, const WorkingData& w,
   const double deg = s.constants.deg_to_rad;
   const TrimVector& t = p.trims;
   out.text("optimization of trim parameters:");
-  // The best F_merit of the run and that of the state reported, labelled
-  // apart; the best objective's start value is never printed.  F_merit is a
-  // speed in knots (the boat speed less its PENALTY share).
+  // The best F_merit of the run; while no evaluation has qualified as the
+  // best, that of the state reported (the best objective's start value is
+  // never printed).  No unit follows the value.
   const double here = (1.0 - w.sail_forces.PENALTY) * w.boat.V_boat * s.constants.knots_per_mps;
-  if (p.best_flow.found) {
-    out.remark("F_merit     =", -p.best_flow.best_objective, "kts.", "  best of the run");
-    out.remark("F_merit     =", here, "kts.", "  at the state reported");
-  } else {
-    out.remark("F_merit     =", here, "kts.", "  at the state reported; no best state yet");
-  }
+  out.quantity("F_merit     =", p.best_flow.found ? -p.best_flow.best_objective : here);
   out.count("Ispike      =", Ispike);
   out.exponent("PENALTY     =", w.sail_forces.PENALTY);
   out.text();

@@ -9,7 +9,8 @@
 //   5. the combined-rig table at the end of the sail-coefficient table.
 // Every value is that of the state the last trim evaluation left (sailing
 // state, sail and hydrodynamic results, flow variables), except "F_merit",
-// minus the run's best objective.
+// minus the run's best objective (that of the state reported while no
+// evaluation has qualified as the best; the start value is never printed).
 //
 // The body, blocks separated by empty records: the case file read; hull
 // properties in the heeled attitude (displacement, crew and lead bulb in kg,
@@ -23,10 +24,10 @@
 // apparent wind angle, heel, leeway, rudder angle, sinkage, pitch angle); the
 // drag components in the direction of travel (viscous and induced resistance
 // of the canoe body, appendages, bulb, residuary, added in waves,
-// propeller); VMG; F_merit in knots (the run's best and that of the state
-// reported, on two lines), spikes and PENALTY; the trims under the heading
-// "in rad" (X3 there is the fraction of the foot; " at lower limit" when it
-// equals its limit exactly) and in degrees (X3 in per cent); the mainsail
+// propeller); VMG; F_merit (one line, no unit), spikes and PENALTY; the
+// trims under the heading "in rad" (X3 there is the fraction of the foot;
+// " at lower limit" when it equals its limit exactly) and in degrees (X3 in
+// per cent); the mainsail
 // chord law; and the masthead anemometer's speed and direction
 // (compute_masthead_wind).  Fixed-field labels start in column 2; the lines
 // without a bulb (lead mass, bulb drag) are left out.

@@ -177,8 +177,7 @@ const std::string kBody =
     " VMG         =      3.902 kts.\n"
     "\n"
     " optimization of trim parameters:\n"
-    " F_merit     =      5.500 kts.  best of the run\n"
-    " F_merit     =      5.760 kts.  at the state reported\n"
+    " F_merit     =      5.500\n"
     " Ispike      =        3\n"
     " PENALTY     =   0.1230E-01\n"
     "\n"
@@ -258,14 +257,12 @@ TEST(ReportBody, LinesThatDependOnTheCase) {
        },
        {" sheet. angl =       10.0 deg.", " to centerln =       0.85    m"},
        {" sheet. angl =       30.0 deg.", " to centerln =       1.00    m"}, " position of jib-car on deck:"},
-      {"no evaluation qualified as the best: only the F_merit of the state reported",
+      {"no evaluation qualified as the best: the F_merit of the state reported, never the start value",
        [](testing::ReportBlocks& b) {
          b.progress->best_flow.found = false;
          b.progress->best_flow.best_objective = 1000.0;
        },
-       {" F_merit     =      5.500 kts.  best of the run", " F_merit     =      5.760 kts.  at the state reported"},
-       {" F_merit     =      5.760 kts.  at the state reported; no best state yet"},
-       " optimization of trim parameters:"},
+       {" F_merit     =      5.500"}, {" F_merit     =      5.760"}, " optimization of trim parameters:"},
       {"a sinkage that rounds to zero prints without a sign",
        [](testing::ReportBlocks& b) { b.work->boat.Z_trim = 4e-4; },
        {" sinkage     =      0.019  m  "}, {" sinkage     =      0.000  m  "}, " rudder angl =        2.0 deg."},

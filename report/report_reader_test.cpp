@@ -75,7 +75,7 @@ const Quantity kQuantities[] = {
     {"ad in waves =", UnitAt::after_value, "N", ""},
     {"R propeller =", UnitAt::after_value, "N", ""},
     {"VMG         =", UnitAt::after_value, "kts.", ""},
-    {"F_merit     =", UnitAt::after_value, "kts.", "", 2},
+    {"F_merit     =", UnitAt::none, "", ""},
     {"Ispike      =", UnitAt::none, "", ""},
     {"PENALTY     =", UnitAt::none, "", ""},
     {"X1 =", UnitAt::in_heading, "rad", "Sail trim parameters in rad"},
@@ -235,7 +235,8 @@ TEST(ReportReader, EveryQuantityOfTheCasesReportsWithItsUnit) {
     EXPECT_TRUE(r.unread.empty()) << "a number without its quantity: \"" << r.unread.front() << "\"";
 
     // Figures that repeat others: the trims in degrees and per cent, VMG of
-    // the boat speed along the track, the F_merit of the state reported.
+    // the boat speed along the track; F_merit, the best of the run, is at
+    // least that of the state reported.
     const double pi = 3.141592653589793;
     const double dx = 0.5e-4;  // half a unit of the four decimals of a trim
     EXPECT_NEAR(value_of(r, "sheet.angl. main ="), value_of(r, "X1 =") * 180.0 / pi, 0.005 + dx * 180.0 / pi);
@@ -244,8 +245,7 @@ TEST(ReportReader, EveryQuantityOfTheCasesReportsWithItsUnit) {
     EXPECT_NEAR(value_of(r, "twist jib        ="), value_of(r, "X4 =") * 180.0 / pi, 0.005 + dx * 180.0 / pi);
     const double track = (value_of(r, "TWA         =") + value_of(r, "leeway      =")) * pi / 180.0;
     EXPECT_NEAR(value_of(r, "VMG         ="), value_of(r, "V boat      =") * std::cos(track), 0.006);  // TWA to 0.05 degrees
-    EXPECT_NEAR(value_of(r, "F_merit     =", 1),
-                value_of(r, "V boat      =") * (1.0 - value_of(r, "PENALTY     =")), 0.002);
+    EXPECT_GE(value_of(r, "F_merit     =") + 0.002, value_of(r, "V boat      =") * (1.0 - value_of(r, "PENALTY     =")));
 
     // The drag components add up to the sails' drive along the track, the
     // drive force along the centreline and the side force turned through

@@ -1,7 +1,7 @@
 // What the dialogue does where a solve goes wrong after a solution has been
 // found: a retry from the trims as read that finds nothing, a re-evaluation
 // at the optimum that fails or whose rig cuts into the headsail, a trim that
-// lies outside the limits of its pass, and the summary's two F_merit lines.
+// lies outside the limits of its pass, and the summary's F_merit line.
 // Driven through the run sequence on the example yacht with a scripted trim
 // objective.
 #include <gtest/gtest.h>
@@ -83,6 +83,12 @@ bool has_line(const std::string& console, const std::string& line) {
   return console.find("\n" + line + "\n") != std::string::npos;
 }
 
+int count_of_text(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
 // Two failures, a solution after the trims were enlarged, "Y" to the retry,
 // and the retry's whole cascade fails: the solution of call 3 comes back
 // with its trims, state, spike count and best state, and the run goes on to
@@ -144,24 +150,24 @@ TEST(DialogueMends, FailedReevaluationFallsBackToTheBestTrims) {
   EXPECT_EQ(none.seen.size(), 2u);
 }
 
-// The summary labels the best F_merit of the run and the F_merit of the
-// state it shows apart; before any best state it shows only the latter and
-// says so.
-TEST(DialogueMends, SummaryLabelsBestAndShownFMeritApart) {
+// The summary's one F_merit line: the best of the run, not that of the
+// state it shows; before any best state, that of the state it shows, never
+// the start value of the best objective.
+TEST(DialogueMends, SummaryFMeritIsTheBestOfTheRunAndNeverItsStartValue) {
   Objective obj;
   obj.statuses = {0, 1, 0};
   std::unique_ptr<RunState> state;
   const DialogueRun run = run_example("-1\n0\n\n", obj, state);
   ASSERT_FALSE(run.fatal);
   // Call 1 is the best (5.99 kn); the summary shows call 3 (5.97 kn).
-  EXPECT_TRUE(has_line(run.console, " F_merit =   5.99000000000000      best of the run")) << run.console;
-  EXPECT_TRUE(has_line(run.console, " F_merit =   5.97000000000000      at the state below"));
+  EXPECT_TRUE(has_line(run.console, " F_merit =   5.99000000000000     ")) << run.console;
+  EXPECT_EQ(count_of_text(run.console, " F_merit ="), 1);
 
   Objective spiky;  // completes, but never qualifies as the best
   spiky.keeps_best = false;
   std::unique_ptr<RunState> state2;
   const DialogueRun first = run_example("0\n\n", spiky, state2);
-  EXPECT_TRUE(has_line(first.console, " F_merit =   5.99000000000000      at the state below; no best state yet"));
+  EXPECT_TRUE(has_line(first.console, " F_merit =   5.99000000000000     ")) << first.console;
   EXPECT_EQ(first.console.find("1000"), std::string::npos);
 }
 

@@ -236,14 +236,11 @@ void write_summary(RunContext& ctx) {
   const TrimVector& t = s.progress.trims;
   textio::Units& u = ctx.units;
   textio::write_list(u, kConsoleOutput);
+  // The best F_merit of the run; while no evaluation has qualified as the
+  // best, that of the state shown (the best objective's start value is
+  // never printed).
   const BestFlowState& best = s.progress.best_flow;
-  if (best.found) {
-    textio::write_list(u, kConsoleOutput, "F_merit =", -best.best_objective, "best of the run");
-    textio::write_list(u, kConsoleOutput, "F_merit =", -ctx.locals.last_objective, "at the state below");
-  } else {
-    textio::write_list(u, kConsoleOutput, "F_merit =", -ctx.locals.last_objective,
-                       "at the state below; no best state yet");
-  }
+  textio::write_list(u, kConsoleOutput, "F_merit =", best.found ? -best.best_objective : -ctx.locals.last_objective);
   textio::write_list(u, kConsoleOutput, "V_boat  =", s.work.boat.V_boat * pc.knots_per_mps);
   textio::write_list(u, kConsoleOutput, "Phi     =", s.work.attitude.Phi / pc.deg_to_rad);
   textio::write_list(u, kConsoleOutput, "Delta   =", s.work.attitude.Delta / pc.deg_to_rad);

@@ -22,9 +22,9 @@
 // is reported and the trims of the run's best state are evaluated instead;
 // when there is no best state, or that evaluation fails too, the run ends on
 // the fatal path, as it does on an answer that is not an integer.  The end
-// of console input at a budget question is taken as 0.  The summary labels
-// the best F_merit of the run and the F_merit of the state it shows apart
-// (only the latter while no evaluation has qualified as the best).
+// of console input at a budget question is taken as 0.  The summary's
+// F_merit is the best of the run (that of the state it shows while no
+// evaluation has qualified as the best).
 #pragma once
 
 #include "run/run_sequence.hpp"

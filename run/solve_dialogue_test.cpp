@@ -195,8 +195,7 @@ bool has_line(const std::string& console, const std::string& line) {
 // apparent wind on the true wind angle.
 std::string summary(int ispike, const char* knots_text) {
   return "\n"
-         " F_merit =   5.25000000000000      best of the run\n"
-         " F_merit =   5.25000000000000      at the state below\n"
+         " F_merit =   5.25000000000000     \n"
          " V_boat  =   " + std::string(knots_text) + "     \n"
          " Phi     =   15.0000000000000     \n"
          " Delta   =   3.00000000000000     \n"
@@ -525,7 +524,7 @@ TEST(SolveDialogue, PassesRunWhileTheBudgetAnswerIsPositive) {
     EXPECT_EQ(count_of(run.console, "  Do you want to continue the iterations?\n"
                                     "  If YES, type the additional number of iterations, if NO, type 0\n"),
               c.passes);
-    EXPECT_EQ(count_of(run.console, " F_merit =") / 2, c.passes == 0 ? 1 : c.passes);
+    EXPECT_EQ(count_of(run.console, " F_merit ="), c.passes == 0 ? 1 : c.passes);
     EXPECT_EQ(count_of(run.console, " press Enter to quit\n"), 1);
     if (c.passes > 0) {
       // Before the first pass: the apparent wind angle in a fixed layout.

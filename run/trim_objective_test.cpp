@@ -42,7 +42,6 @@ TEST(TrimObjective, ExampleRunsThroughAPassOnATextbookHull) {
   const std::string console = out.str();
   EXPECT_NE(console.find("  new best value\n"), std::string::npos) << console;
   EXPECT_NE(console.find(" F_merit =   "), std::string::npos);
-  EXPECT_NE(console.find("best of the run\n"), std::string::npos);
   EXPECT_NE(console.find("\n execution time"), std::string::npos);
   const Progress& p = state->progress;
   EXPECT_GT(p.optimiser.n_evaluations, 0);
@@ -52,7 +51,6 @@ TEST(TrimObjective, ExampleRunsThroughAPassOnATextbookHull) {
   // The report of the state shown.
   const std::string report = testing::read_file(folder.dir() / "BRV" / "OUT_EX1.TXT");
   EXPECT_NE(report.find(" F_merit     ="), std::string::npos) << report;
-  EXPECT_NE(report.find("best of the run"), std::string::npos);
   EXPECT_EQ(testing::read_file(folder.dir() / "BRV" / "Vi_EX1.TXT").empty(), false);
 }
 
