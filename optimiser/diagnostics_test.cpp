@@ -45,7 +45,7 @@ bool has_prefix(const Lines& lines, const std::string& prefix) {
 }
 
 // The free-form record of one value.
-std::string value_record(double v) { return " " + textio::format_list_real(v); }
+std::string value_record(double v) { return std::string(" ") + textio::format_list_real(v); }
 
 const std::string kDashes = " " + std::string(45, '-');
 const std::string kHeader = "  m     ||x||        f          ||g||         h        cuts";

@@ -71,7 +71,7 @@ TEST(CadScriptRecords, HeaderOrderAndTitleField) {
   };
   for (const Case& c : {Case{"Mainsail", true}, Case{"Mast", false}}) {
     const auto records = script_records([&](CadScript& s) { s.header(c.sail, title, c.product_first); });
-    const std::string product = ";" + std::string(c.sail) + " created with Brevanto, see https://brevanto.org";
+    const std::string product = std::string(";") + c.sail + " created with Brevanto, see https://brevanto.org";
     std::vector<std::string> expected = {"!", padded_title, product, ";", "_noEcho", "_SetRedrawOff"};
     if (c.product_first) std::swap(expected[1], expected[2]);
     EXPECT_EQ(records, expected) << c.sail;
