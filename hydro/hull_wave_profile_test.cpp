@@ -283,5 +283,81 @@ TEST(HullWaveProfile, WetBowStationOnAFullHullPutsTheEndPointAtIndex53) {
   }
 }
 
+// The largest section placed forward of the forward end, or aft of the aft
+// end, of the wetted length ends the profile with its status; the point
+// count of the last good profile stays.
+TEST(HullWaveProfile, LargestSectionOutsideTheWettedLengthFails) {
+  const hull_flow_test::AnalyticHull h = hull_flow_test::wigley_hull();
+  const BoatAttitude att = immersed_test::heeled(0.0);
+  BoatState boat;
+  boat.froude_number = 0.35;
+  struct Case {
+    double x_max;
+    WaveProfileStatus status;
+  };
+  const Case cases[] = {{0.0, WaveProfileStatus::ok},
+                        {0.5 * kL + 0.1, WaveProfileStatus::bow_end_not_forward},
+                        {-0.5 * kL - 0.1, WaveProfileStatus::stern_end_not_aft}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "largest section at " << c.x_max);
+    const HeeledHull hh = hull_flow_test::waterline(-0.5 * kL, 0.5 * kL, c.x_max);
+    HullWaveProfile wp;
+    wp.n_wave_points = 77;
+    EXPECT_EQ(compute_hull_wave_profile(0.2, h.hs, h.up, att, boat, hh, wp), c.status);
+    if (c.status == WaveProfileStatus::ok) {
+      EXPECT_EQ(wp.n_wave_points, wp.i_wave_fwd - wp.i_wave_aft + 1);
+    } else {
+      EXPECT_EQ(wp.n_wave_points, 77);
+    }
+  }
+}
+
+// A heeled hull with a dry, raked bow.  Its keel is drawn so that the keel's
+// depth below the local surface (still water moved by sinkage, trim and the
+// bow branch of the wave profile) is h = g u + 0.02 u^3, u = x0 - x, over
+// stations 15..19, zero at x0, and bends away from that curve aft of station
+// 15 and forward of station 19.  Station 17 is the first dry one, so the end
+// comes from the spline through stations 15..19 around it, which meets the
+// zero to 1e-4 m (0.02 % of the station spacing).  Five stations shifted by
+// one, or the last five of the hull, take in a bend and miss it by 2 mm or
+// more; a straight line between stations 16 and 17 misses it by 5 mm.
+TEST(HullWaveProfile, ForwardEndOfAHeeledHullWithADryBowIsTheZeroOfTheKeelDepth) {
+  const double fn = 0.35, p = 0.2, Z = 0.02, P = 0.004, x0 = 3.3, g = 0.1;
+  const BoatAttitude att = immersed_test::heeled(10.0);
+  const HullWaveElevation ev = make_hull_wave_elevation(fn, p, kL, 0.5 * kL, -0.5 * kL);
+  ASSERT_LT(ev.x_t1, 2.0);  // stations 14..20 lie on the bow branch
+  ASSERT_LT(ev.x_t2, 2.0);
+  // Depth below the local surface, and the keel that gives it.
+  auto depth = [&](double x) {
+    double h = g * (x0 - x) + 0.02 * (x0 - x) * (x0 - x) * (x0 - x);
+    if (x < 2.25) h += 0.1 * (2.25 - x);  // steeper aft of station 15
+    if (x > 4.75) h -= 0.3 * (x - 4.75);  // steeper forward of station 19
+    return std::min(h, 0.6);
+  };
+  hull_flow_test::HullShape s;
+  s.last = 20;
+  s.x_of = [](int k) { return -5.0 + 0.5 * k; };
+  s.keel = [&](double x) {
+    const double surface = x < 2.0 ? 0.0 : (P * x + ev.bow_elevation(x)) / att.cos_heel;
+    return depth(x) + Z - surface;
+  };
+  // V sections steeper than the heel, wall-sided above the waterline.
+  s.below = [&](double x, double z) { return 0.5 * (s.keel(x) - z); };
+  s.deck_y = [&](double x) { return 0.5 * (s.keel(x) + 0.3) + 0.2; };
+  s.freeboard = 1.0;
+  const hull_flow_test::AnalyticHull h = hull_flow_test::make_hull(s, kL, 1.0, 0.6);
+  BoatState boat;
+  boat.froude_number = fn;
+  boat.Z_trim = Z;
+  boat.P_trim = P;
+  const HeeledHull hh = hull_flow_test::waterline(-0.5 * kL, 0.5 * kL, 0.0);
+  HullWaveProfile wp;
+  ASSERT_EQ(compute_hull_wave_profile(p, h.hs, h.up, att, boat, hh, wp), WaveProfileStatus::ok);
+  ASSERT_EQ(wp.i_wave_fwd, 17);
+  EXPECT_NEAR(wp.x_wave_fwd, x0, 5e-4);
+  EXPECT_GT(wp.wave_area[16], 0.0);
+  for (int j = 17; j <= 20; ++j) EXPECT_EQ(wp.wave_area[j], 0.0) << j;
+}
+
 }  // namespace
 }  // namespace brevanto
