@@ -1,6 +1,7 @@
 #include "hydro/keel_spanwise_load.hpp"
 
 #include <cmath>
+#include <complex>
 
 #include "numerics/cubic_spline.hpp"
 #include "numerics/dense_factor.hpp"
@@ -12,22 +13,33 @@ namespace {
 // The section ellipse and the mapping of the region outside it onto the
 // half-plane, in the heeled section frame centred on the waterline: p lateral,
 // q depth, both relative to the ellipse centre.
+//
+// With w = p + iq, c^2 = a^2 - b^2 and S = (w^2 - c^2)^(1/2) taken with a
+// non-negative imaginary part, the map zeta = (a w - b S)/(a - b) divides by
+// a - b, and so do its local scale and rotation.  Since w - S = c^2/(w + S)
+// and c^2 = (a - b)(a + b), the same map is
+//   zeta = w + b (a + b)/(S + w),
+// and with Q = 1/(S (S + w)):
+//   stretch = 1 - F b (a + b) Re Q,   rho = b (a + b) Im Q / stretch,
+// F = 1 - 2 t_1 c_1/(pi a).  Neither form divides by a - b: on the keel's
+// side of the section (q >= 0) S and w both lie in the upper half-plane, so
+// S + w does not cancel, and a round section (a = b, the map w + a^2/w)
+// needs no special case.
 struct SectionMapping {
-  double a = 0.0;   // lateral semi-axis
-  double b = 0.0;   // vertical semi-axis
-  double f0 = 0.0;  // hull upwash factor of the mapping's local scale
+  double a = 0.0;       // lateral semi-axis
+  double b = 0.0;       // vertical semi-axis
+  double f_scale = 0.0; // F b (a + b): the hull upwash factor of the local scale
   double pi = 0.0;
   double cos_heel = 1.0;
   double phi = 0.0;
 };
 
-// Image zeta = Y + iX of w = p + iq, with the branch quantities that the local
+// Image zeta = Y + iX of w = p + iq, with Q = 1/(S (S + w)), which the local
 // scale and rotation need.
 struct MappedPoint {
   double X = 0.0;
   double Y = 0.0;
-  double half_angle = 0.0;  // theta/2
-  double s_mod = 0.0;       // |S| = |w^2 - c^2|^(1/2)
+  std::complex<double> q_term{};  // Q
 };
 
 MappedPoint map_forward(const SectionMapping& m, double p, double q) {
@@ -36,25 +48,26 @@ MappedPoint map_forward(const SectionMapping& m, double p, double q) {
   const double im = 2.0 * p * q;
   double theta = std::atan2(im, re);
   if (theta < 0.0) theta += 2.0 * m.pi;
+  const double s_mod = std::sqrt(std::hypot(re, im));
+  const std::complex<double> S(s_mod * std::cos(0.5 * theta), s_mod * std::sin(0.5 * theta));
+  const std::complex<double> w(p, q);
+  const std::complex<double> sum = S + w;
+  const std::complex<double> zeta = w + m.b * (m.a + m.b) / sum;
   MappedPoint z;
-  z.half_angle = 0.5 * theta;
-  z.s_mod = std::sqrt(std::hypot(re, im));
-  z.Y = (m.a * p - m.b * z.s_mod * std::cos(z.half_angle)) / (m.a - m.b);
-  z.X = (m.a * q - m.b * z.s_mod * std::sin(z.half_angle)) / (m.a - m.b);
+  z.Y = zeta.real();
+  z.X = zeta.imag();
+  z.q_term = 1.0 / (S * sum);
   return z;
 }
 
 // Local scale (1 + hull upwash factor) and angle factor cos(phi - rho)/cos(rho)
-// of the mapping at w = p + iq.  False when the scale or the rotation is
+// of the mapping at a mapped point.  False when the scale or the rotation is
 // undefined there.
-bool scale_and_rotation(const SectionMapping& m, double p, double q, const MappedPoint& z, double& stretch,
-                        double& angle_factor) {
-  if (!(z.s_mod > 0.0)) return false;
-  const double ch = std::cos(z.half_angle);
-  const double sh = std::sin(z.half_angle);
-  stretch = 1.0 + m.f0 * (1.0 - (p * ch + q * sh) / z.s_mod);
+bool scale_and_rotation(const SectionMapping& m, const MappedPoint& z, double& stretch, double& angle_factor) {
+  if (!std::isfinite(z.q_term.real()) || !std::isfinite(z.q_term.imag())) return false;
+  stretch = 1.0 - m.f_scale * z.q_term.real();
   if (!(stretch > 0.0)) return false;
-  const double rho = (m.b / z.s_mod) * (q * ch - p * sh) / ((m.a - m.b) * stretch);
+  const double rho = m.b * (m.a + m.b) * z.q_term.imag() / stretch;
   const double cos_rho = std::cos(rho);
   if (!(cos_rho > 0.0)) return false;
   angle_factor = std::cos(m.phi - rho) / cos_rho;
@@ -206,7 +219,6 @@ KeelLoadStatus compute_keel_spanwise_load(double pi, double sweep, double& cos_s
     const double t = z_c / b;
     y_0 = -a * std::sqrt(std::fmax(1.0 - t * t, 0.0));
   }
-  if (a == b) b = 0.95 * b;
 
   const double span = keel_state.keel_span;
   const double c_root = keel.keel_chord(1);
@@ -218,7 +230,7 @@ KeelLoadStatus compute_keel_spanwise_load(double pi, double sweep, double& cos_s
   m.pi = pi;
   m.phi = attitude.Phi;
   m.cos_heel = cos_phi;
-  m.f0 = (1.0 - 2.0 * keel.keel_tc(1) * c_root / (pi * a)) * b / (a - b);
+  m.f_scale = (1.0 - 2.0 * keel.keel_tc(1) * c_root / (pi * a)) * b * (a + b);
 
   // Keel points root (1), strips 2..8 and tip (9) in the mapped plane.
   RangeArray<double, 1, 9> X{};
@@ -259,7 +271,7 @@ KeelLoadStatus compute_keel_spanwise_load(double pi, double sweep, double& cos_s
   // Root strip: on the ellipse, square to the hull's lateral axis.
   {
     double unused = 0.0;
-    if (!scale_and_rotation(m, y_0, z_c, root, stretch(1), unused)) return KeelLoadStatus::degenerate_geometry;
+    if (!scale_and_rotation(m, root, stretch(1), unused)) return KeelLoadStatus::degenerate_geometry;
     angle_factor(1) = 1.0 / cos_phi;
     chord(1) = c_root;
     eta(1) = 0.0;
@@ -286,7 +298,7 @@ KeelLoadStatus compute_keel_spanwise_load(double pi, double sweep, double& cos_s
     if (!(chord(k) > 0.0)) return KeelLoadStatus::degenerate_geometry;
 
     const MappedPoint z = map_forward(m, pk, qk);
-    if (!scale_and_rotation(m, pk, qk, z, stretch(k), angle_factor(k))) return KeelLoadStatus::degenerate_geometry;
+    if (!scale_and_rotation(m, z, stretch(k), angle_factor(k))) return KeelLoadStatus::degenerate_geometry;
 
     double tau = 0.0;
     if (sweep >= 0.02) {

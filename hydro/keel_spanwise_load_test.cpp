@@ -359,17 +359,69 @@ TEST(KeelSpanwiseLoad, SectionEllipseFollowsTheHeelAndDepthOfTheSection) {
   }
 }
 
-TEST(KeelSpanwiseLoad, EqualSemiAxesAreSeparated) {
-  // Upright with area pi*d^2/2: a circle of radius d, b reduced by 5 %.
-  HeeledCase c(0.0);
-  auto& g = c.hull.keel_hull_geom;
-  g(1) = 1.0;
-  g(3) = 0.0;
-  g(5) = 0.6;
-  g(6) = 0.5 * kPi * 0.36;
-  ASSERT_EQ(c.run(), KeelLoadStatus::ok);
-  EXPECT_NEAR(c.out.keel_mapped_radius, (0.6 + 0.57) / 1.2, 1e-12);
-  for (int k = 1; k <= 8; ++k) EXPECT_TRUE(std::isfinite(c.out.strip_cl_hull(k)));
+// Upright keel under a section of depth b = 0.6 whose area makes the
+// lateral semi-axis a = b + d.  At the root, w = i b, the map's local scale is
+// 1 + F b/a with F = 1 - 2 t_1 c_1/(pi a), whatever the sign of d; for a
+// circle (d = 0) the keel hangs in the cross-flow past a cylinder.  Across
+// a = b every strip value runs on without a step: a difference of one ulp or
+// of 4.5e-14 in the semi-axes moves none by more than a few parts in 1e13.
+TEST(KeelSpanwiseLoad, RoundSectionIsContinuousThroughEqualSemiAxes) {
+  const double b = 0.6;
+  const double ulp = std::nextafter(b, 1.0) - b;
+  struct Row {
+    const char* name;
+    double d;    // a - b
+    double tol;  // largest relative departure from the circle's strip values
+  };
+  const Row rows[] = {
+      {"round", 0.0, 0.0},
+      {"one ulp wider", ulp, 1e-13},
+      {"one ulp narrower", -ulp, 1e-13},
+      {"4.5e-14 wider", 4.5e-14, 1e-12},
+      {"4.5e-14 narrower", -4.5e-14, 1e-12},
+      {"1e-3 wider", 1e-3, 5e-3},
+      {"1e-3 narrower", -1e-3, 5e-3},
+  };
+  KeelStripFactors round{};
+  for (const Row& r : rows) {
+    HeeledCase c(0.0);
+    auto& g = c.hull.keel_hull_geom;
+    g(1) = 1.0;
+    g(3) = 0.0;
+    g(5) = b;
+    // The area whose semi-axis 2 area/(pi b) comes out as b + d (exactly for
+    // d = 0 and one ulp).
+    double area = 0.5 * kPi * (b + r.d) * b;
+    for (int i = 0; i < 8 && 2.0 * area / (kPi * b) != b + r.d; ++i) {
+      area = std::nextafter(area, 2.0 * area / (kPi * b) < b + r.d ? 1.0 : 0.0);
+    }
+    const double a = 2.0 * area / (kPi * b);
+    if (std::fabs(r.d) <= ulp) {
+      ASSERT_EQ(a - b, r.d) << r.name;
+    }
+    g(6) = area;
+    if (c.run(0.0) != KeelLoadStatus::ok) {
+      ADD_FAILURE() << r.name << ": no solution";
+      continue;
+    }
+    const double F = 1.0 - 2.0 * c.keel.keel_tc(1) * c.keel.keel_chord(1) / (kPi * a);
+    EXPECT_NEAR(c.out.strip_stretch(1), 1.0 + F * b / a, 1e-14) << r.name;
+    EXPECT_EQ(c.out.keel_mapped_radius, (a + b) / c.keel.keel_chord(1)) << r.name;
+    if (r.d == 0.0) {
+      round = c.out;
+      continue;
+    }
+    auto near_round = [&](const char* what, const RangeArray<double, 1, 8>& v, const RangeArray<double, 1, 8>& v0) {
+      for (int k = 1; k <= 8; ++k) {
+        EXPECT_NEAR(v(k), v0(k), r.tol * std::fabs(v0(k)) + 1e-300) << r.name << ", " << what << " strip " << k;
+      }
+    };
+    near_round("stretch", c.out.strip_stretch, round.strip_stretch);
+    near_round("hull lift", c.out.strip_cl_hull, round.strip_cl_hull);
+    near_round("keel lift", c.out.strip_cl_keel, round.strip_cl_keel);
+    near_round("induced by the keel angle", c.out.strip_induced_keel, round.strip_induced_keel);
+    near_round("induced by the hull", c.out.strip_induced_hull, round.strip_induced_hull);
+  }
 }
 
 TEST(KeelSpanwiseLoad, UndefinedSectionOrPlanformLeavesTheFactorsUnchanged) {
