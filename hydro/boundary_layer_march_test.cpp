@@ -136,6 +136,14 @@ struct Plate {
     EXPECT_EQ(setup_rational_spline(22, bl.radius_arc.data(), r.data(), bl.radius_coef.data(), bl.radius_tension.data()),
               SplineStatus::ok);
   }
+  // The equivalent radius r(s) over arc length in place of the constant one.
+  template <class Radius>
+  void set_radius(Radius r_of) {
+    RangeArray<double, 1, 22> r{};
+    for (int i = 1; i <= 22; ++i) r[i] = r_of(bl.radius_arc[i]);
+    EXPECT_EQ(setup_rational_spline(22, bl.radius_arc.data(), r.data(), bl.radius_coef.data(), bl.radius_tension.data()),
+              SplineStatus::ok);
+  }
   MarchStatus run() { return march_boundary_layer(dx, hs, up, wave, setup, pc, wind, boat, hh, bl, steps); }
   double length() const { return wave.x_wave_fwd; }
   // Friction coefficient on the wetted surface, length x 1 m.
@@ -312,6 +320,59 @@ TEST(BoundaryLayerMarch, ImmersedTransomRaisesTheFormFactorByItsBaseDrag) {
   high.boat.hull_form_factor = 5.0;
   ASSERT_EQ(high.run(), MarchStatus::ok);
   EXPECT_EQ(high.boat.hull_form_factor, 5.0);
+}
+
+// Turbulent layer at constant outer speed on bodies whose radius grows or
+// shrinks along them (r = r0 + c s): the momentum integral of the march's
+// turbulent equation, d(r theta)/ds = r tau_w/(rho U^2), holds between every
+// pair of stations aft of transition, its right-hand side integrated by
+// Simpson's rule from the friction of the lag-entrainment closure at each
+// station's momentum thickness and shape factor.  A layer that ignored the
+// transverse curvature term, or took it with the wrong sign, would put
+// 2 c theta more or less on the left, a third to twice the friction term.
+TEST(BoundaryLayerMarch, TurbulentLayerOnAConeKeepsTheMomentumIntegral) {
+  struct Case {
+    double r0, c;
+  };
+  for (const Case& cs : {Case{0.3, 0.05}, Case{0.8, -0.05}}) {
+    SCOPED_TRACE(::testing::Message() << "r = " << cs.r0 << " + " << cs.c << " s");
+    Plate p(10.0, 0.5);  // transition within 0.2 m of the bow; mode 5 below Tu 0.5 %
+    p.set_radius([&](double s) { return cs.r0 + cs.c * s; });
+    ASSERT_EQ(p.run(), MarchStatus::ok);
+    const double V = p.boat.V_boat;
+    auto r_times_friction = [&](int j) {
+      const double theta = p.hh.bl_theta[j];
+      const double H = p.hh.bl_shape_factor[j];
+      const double cf0 = eval_turbulent_friction(V * theta / 1e-6, V / 1e-6, 0.0, p.hh.meridian_length[j], p.setup);
+      const double a0 = 1.0 - 7.135 * std::sqrt(0.5 * cf0);
+      const double tau = 0.5 * cf0 * (0.9 / (a0 * H - 0.4) - 0.5);
+      return (cs.r0 + cs.c * p.hh.meridian_length[j]) * tau;
+    };
+    auto r_theta = [&](int j) { return (cs.r0 + cs.c * p.hh.meridian_length[j]) * p.hh.bl_theta[j]; };
+    for (int j = 16; j >= 2; j -= 2) {  // stations j + 2, j + 1, j, 0.5 m apart
+      ASSERT_LT(p.hh.bl_shape_factor[j + 2], 2.0) << "turbulent from station " << j + 2;
+      const double h = p.hh.meridian_length[j] - p.hh.meridian_length[j + 1];
+      const double integral = h / 3.0 * (r_times_friction(j + 2) + 4.0 * r_times_friction(j + 1) + r_times_friction(j));
+      EXPECT_NEAR(r_theta(j) - r_theta(j + 2), integral, 2e-3 * integral) << "station " << j;
+    }
+  }
+}
+
+// A stretch of body with no positive radius makes every piece of the
+// sub-step that reaches it fail: the march gives up with its status, and the
+// viscous resistance and form factor of the last evaluation stand, as do the
+// stations it had not reached.
+TEST(BoundaryLayerMarch, SubStepFailingInEveryPieceLeavesTheViscousResultsUntouched) {
+  Plate p(1.0, 0.1, 0.0, 0);
+  p.set_radius([](double s) { return s > 2.5 && s < 4.5 ? -0.2 : 0.5; });
+  p.hh.r_viscous_cb = 123.0;
+  p.boat.hull_form_factor = 1.25;
+  p.hh.bl_theta.fill(-1.0);
+  EXPECT_EQ(p.run(), MarchStatus::substep_failed);
+  EXPECT_EQ(p.hh.r_viscous_cb, 123.0);
+  EXPECT_EQ(p.boat.hull_form_factor, 1.25);
+  EXPECT_GT(p.hh.bl_theta[17], 0.0);  // marched before the stretch
+  EXPECT_EQ(p.hh.bl_theta[5], -1.0);  // not reached
 }
 
 }  // namespace
