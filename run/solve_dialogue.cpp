@@ -8,6 +8,7 @@
 #include "optimiser/implicit_filtering.hpp"
 #include "run/derived_quantities.hpp"
 #include "run/initial_state.hpp"
+#include "run/pass_bounds.hpp"
 #include "textio/fatal_error.hpp"
 #include "textio/fixed_field.hpp"
 #include "textio/fixed_text.hpp"
@@ -149,35 +150,10 @@ int read_budget(RunContext& ctx, int previous) {
   return budget;
 }
 
-struct PassBounds {
-  RangeArray<double, 1, 4> lower{};
-  RangeArray<double, 1, 4> upper{};
-};
-
 // Bounds of a pass around the current trims and the apparent wind angle.
-PassBounds pass_bounds(const RunContext& ctx) {
-  const TrimVector& x = ctx.state.progress.trims;
-  const double awa = ctx.state.work.wind.AWA;
-  const double x1_max = ctx.state.work.wind.x1_max;
-  const double x3_cap = ctx.state.setup.rig.jib_profile == 1 ? 0.18 : 0.36;
-  PassBounds b;
-  b.lower[1] = std::max(std::min(awa - 1.0, x.X1 - 0.1), std::max(0.0, x.X1 - 0.2));
-  b.upper[1] = std::min(std::max(awa, x.X1 + 0.1), std::min(x1_max, x.X1 + 0.2));
-  b.lower[2] = std::max(x.X2 - 0.2, 0.05);
-  b.upper[2] = std::min(x.X2 + 0.2, 1.5);
-  b.lower[3] = std::max(x.X3 - 0.05, x.x3_min);
-  b.upper[3] = std::min(x.X3 + 0.05, x3_cap);
-  b.lower[4] = std::max(x.X4 - 0.2, 0.05);
-  b.upper[4] = std::min(x.X4 + 0.2, 1.5);
-  // A trim outside a limit (X1 above x1_max, X3 below x3_min or above its
-  // cap, X2 or X4 outside 0.05..1.5) widens that bound to itself, so that
-  // the pass can start from it.
-  const double at[5] = {0.0, x.X1, x.X2, x.X3, x.X4};
-  for (int i = 1; i <= 4; ++i) {
-    b.lower[i] = std::min(b.lower[i], at[i]);
-    b.upper[i] = std::max(b.upper[i], at[i]);
-  }
-  return b;
+PassBounds pass_bounds_now(const RunContext& ctx) {
+  return pass_bounds(ctx.state.progress.trims, ctx.state.work.wind.AWA, ctx.state.work.wind.x1_max,
+                     ctx.state.setup.rig.jib_profile);
 }
 
 void write_trims(TrimVector& t, const RangeArray<double, 1, 4>& x) {
@@ -193,7 +169,7 @@ void run_pass(RunContext& ctx, int budget) {
   RunState& s = ctx.state;
   const double fscale = std::trunc(std::fabs(s.work.boat.V_boat * s.setup.constants.knots_per_mps));
   s.progress.flow_control.max_spikes = spike_limit_for(s.work.wind.AWA);
-  const PassBounds bounds = pass_bounds(ctx);
+  const PassBounds bounds = pass_bounds_now(ctx);
 
   RangeArray<double, 1, 4> x{};
   const TrimVector& t = s.progress.trims;
