@@ -92,6 +92,32 @@ TEST(BodySourceModel, ProlateSpheroidsReachTheirClassicalPeakSpeed) {
   }
 }
 
+// On a spheroid the disturbance potential is linear in x along the surface,
+// so the surface speed is the peak speed times the cosine of the meridian's
+// slope: u = u_max / sqrt(1 + r'(x)^2), r = b sqrt(1 - x^2/a^2).  Over 0.2 to
+// 0.8 of the length the series follows that distribution point by point
+// (on bodies of L/D 8 and 10 it falls by 0.4 % and 0.3 % towards the ends of
+// that stretch), not just at its peak.
+TEST(BodySourceModel, ProlateSpheroidSurfaceSpeedsFollowTheClosedForm) {
+  for (double lambda : {8.0, 10.0}) {
+    SCOPED_TRACE(::testing::Message() << "L/D " << lambda);
+    const SpheroidFlow f = spheroid_flow(lambda);
+    ASSERT_EQ(f.status, BodyFlowStatus::ok);
+    const double a = 0.5;
+    const double b = 0.5 / lambda;
+    int points = 0;
+    for (int k = 1; k <= 40; ++k) {
+      const double x = f.col.s[k] + 0.5;  // from the middle of the body
+      if (std::fabs(x) > 0.3) continue;
+      const double slope = -(b / a) * (x / a) / std::sqrt(1.0 - (x / a) * (x / a));
+      const double exact = spheroid_peak(lambda) / std::sqrt(1.0 + slope * slope);
+      EXPECT_NEAR(f.u[k], exact, 1e-4) << "point " << k << " at x/L " << x + 0.5;
+      ++points;
+    }
+    EXPECT_GE(points, 15);
+  }
+}
+
 // On blunt bodies the series cannot converge, and says so.  Its pass
 // multiplies the source strengths by a factor that tends to 1 for a wave
 // from one collocation point to the next wherever the body's radius exceeds
@@ -241,6 +267,125 @@ TEST_F(ExampleBodyFlow, GivesAConsistentBodyAtACloseHauledState) {
   EXPECT_EQ(r.bl.radius_arc[1], 0.0);
   for (int i = 1; i < n_radius; ++i) EXPECT_LT(r.bl.radius_arc[i], r.bl.radius_arc[i + 1]) << i;
   EXPECT_EQ(r.bl.radius_arc[n_radius], hh.meridian_length[r.wave.i_wave_aft]);
+}
+
+// The equivalent body of the example yacht written out in the test from the
+// radius of each wetted station, T = (R + Delta(Y, delta))/Lb: R the chart
+// radius of the station's ellipse, Y = 2 area/girth, delta the displacement
+// thickness L Cf xi P(xi)/k_delta of the ITTC-57 line at half the waterline
+// length, grown by Delta(Y, d) = sqrt(Y^2 + 2 d (d/2 + W_m)) - Y; the tail
+// closed onto sqrt(R_t^2 + 2 t_e (t_e/2 + W_m))/Lb.  The source flow about
+// that body has the peak speed and squared-pressure integral the body flow
+// reports.  Without the displacement thickness, or with the polynomial's
+// constant term slipped, the peak moves by far more than the tolerance.
+struct BodyTableTerms {
+  bool displacement = true;  // add the displacement thickness
+  double p0 = 0.033;         // constant term of P(xi)
+};
+
+BodyOfRevolution example_body(const HeeledHull& hh, const HullSections& hs, double re_per_m, double pi,
+                              BodyTableTerms terms = {}) {
+  const double L = hh.lwl_heeled;
+  const double e = hh.entrance_length;
+  const double A_x = hh.ax_heeled;
+  const double x1 = hs.station_x[hh.i_first + 1];
+  const double Lb = std::fabs(x1 - hh.x_fwd_heeled - 0.1 * L);
+  auto body_s = [&](double x) { return (x1 - x) / Lb - 0.1 * L / Lb; };
+  auto chart = [&](double b, double A, bool allow_skip) {
+    const double kappa = std::min(pi * b * b / (8.0 * A), 100.0);
+    const double a1 = std::sqrt(2.0 * A_x / (pi * kappa));
+    double p = std::max(a1, kappa * a1);
+    double q = std::min(a1, kappa * a1);
+    double t = 0.0;
+    return interpolate_table_21x19(allow_skip, e, p, q, A / A_x, t);
+  };
+  const double cf = 0.075 / std::pow(std::log10(0.5 * L * re_per_m) - 2.0, 2);
+  const int im = hh.i_max_section;
+  const double w_m = 2.0 * hh.station_area[im] / hh.station_girth[im];
+  const double k_delta = 1.0 + 1.5 * std::pow(2.0 * w_m / L, 1.5);
+  auto delta = [&](double x) {
+    const double xi = (hh.x_fwd_heeled - x) / L;
+    const double poly = 9.43324 * std::pow(xi, 5) - 19.35327 * std::pow(xi, 4) + 17.04293 * std::pow(xi, 3) -
+                        8.743 * xi * xi + 2.81344 * xi + terms.p0;
+    return L * cf * xi * poly / k_delta;
+  };
+  auto grow = [&](double Y, double d) { return std::sqrt(Y * Y + 2.0 * d * (0.5 * d + w_m)) - Y; };
+
+  BodyOfRevolution b;
+  const int N = hh.n_wet - hh.i_first + 3;
+  b.n = N;
+  b.s[1] = -1.0;
+  b.T[1] = 0.0;
+  for (int p = 2; p <= N - 3; ++p) {
+    const int j = hh.n_wet - p + 1;
+    const double x = hs.station_x[j];
+    const double R = chart(hh.station_beam[j], hh.station_area[j], j > hh.i_first + 2);
+    const double Y = 2.0 * hh.station_area[j] / hh.station_girth[j];
+    b.s[p] = body_s(x);
+    b.T[p] = (R + (terms.displacement ? grow(Y, delta(x)) : 0.0)) / Lb;
+  }
+  const double R_t = hh.station_area[0] > 0.0 ? chart(hh.station_beam[0], hh.station_area[0], true) : 0.0;
+  const double t_e = 1.2263 * L * cf / k_delta;
+  b.s[N - 2] = -0.075 * L / Lb;
+  b.s[N - 1] = -0.025 * L / Lb;
+  b.s[N] = 0.0;
+  b.T[N] = std::sqrt(R_t * R_t + 2.0 * t_e * (0.5 * t_e + w_m)) / Lb;
+  b.tail_radius = b.T[N];
+  // The bow point on the line from the nose through the next one when far
+  // off it; the stern faired onto the tail radius.
+  const double on_line = b.T[3] * (1.0 + b.s[2]) / (1.0 + b.s[3]);
+  if (std::fabs(b.T[2] - on_line) > 0.1 * b.T[3]) b.T[2] = on_line;
+  b.T[N - 1] = b.T[N];
+  double s5[5], t5[5], coef[20], tens[5];
+  const int pick[5] = {N - 7, N - 6, N - 5, N - 1, N};
+  for (int i = 0; i < 5; ++i) {
+    s5[i] = b.s[pick[i]];
+    t5[i] = b.T[pick[i]];
+  }
+  EXPECT_EQ(setup_rational_spline(5, s5, t5, coef, tens), SplineStatus::ok);
+  int idx = 1;
+  for (int p = N - 4; p <= N - 2; ++p) b.T[p] = eval_rational_spline(5, s5, coef, tens, b.s[p], idx);
+  EXPECT_EQ(setup_rational_spline(N, b.s.data(), b.T.data(), b.coef.data(), b.tension.data()), SplineStatus::ok);
+  return b;
+}
+
+struct BodySpeeds {
+  double peak = 0.0;
+  double cp_squared = 0.0;
+};
+
+BodySpeeds speeds_about(const BodyOfRevolution& body, double L) {
+  BodyCollocation col;
+  place_collocation_points(body, col);
+  RangeArray<double, 0, 80> u{};
+  int passes = 0;
+  EXPECT_EQ(solve_surface_speeds(col, u, passes), BodyFlowStatus::ok);
+  BodySpeeds out;
+  out.peak = estimate_peak_speed(col, u);
+  // The squared-pressure integral is taken after one smoothing sweep when
+  // the speeds fall steeply near the nose; the example's do not.
+  for (int k = 1; k <= 19; ++k) EXPECT_LE(u[k], 1.01 * u[k + 1]) << k;
+  for (int k = 1; k <= 40; ++k) {
+    const double v = u[k] * u[k] - 1.0;
+    out.cp_squared += L * v * v * (col.s[k + 1] - col.s[k - 1]) * col.r[k];
+  }
+  return out;
+}
+
+TEST_F(ExampleBodyFlow, BodyRadiiAreTheChartRadiiGrownByTheDisplacementThickness) {
+  for (double deg : {0.0, 20.0}) {
+    SCOPED_TRACE(::testing::Message() << "heel " << deg);
+    const Result r = flow(deg, 0.35, 0.01, 0.003);
+    const double pi = yacht_->pc().pi;
+    const double L = r.hh.lwl_heeled;
+    const BodySpeeds want = speeds_about(example_body(r.hh, yacht_->hs(), yacht_->re_per_m(), pi), L);
+    EXPECT_NEAR(r.pitch.body_speed_peak, want.peak, 1e-10);
+    EXPECT_NEAR(r.cp_squared, want.cp_squared, 1e-10 * want.cp_squared);
+    const BodySpeeds bare = speeds_about(example_body(r.hh, yacht_->hs(), yacht_->re_per_m(), pi, {false, 0.033}), L);
+    const BodySpeeds slipped = speeds_about(example_body(r.hh, yacht_->hs(), yacht_->re_per_m(), pi, {true, 0.33}), L);
+    EXPECT_GT(std::fabs(bare.peak - want.peak), 1e-6);
+    EXPECT_GT(std::fabs(slipped.peak - want.peak), 1e-6);
+  }
 }
 
 }  // namespace
