@@ -57,16 +57,19 @@ void set_station_winds(const SailSetup& s, const BoatAttitude& att, SailGeometry
   g.wind_profile.j_ref = std::fabs(0.06 * m.main_wind_speed[15]);
 }
 
-// Leech point of the station plane at height z, or the fallback point.
-Vec3 find_leech(const SailSetup& s, bool positive_bracket, double heel, double z, double tol, SailTrimGeometry& t) {
+// Leech point of the station plane at height z, or the fallback point.  The
+// bracket reaches from the station by the rise of the boom's length at the
+// heel, E tan(heel).
+Vec3 find_leech(const SailSetup& s, bool positive_bracket, const BoatAttitude& att, double z, double tol,
+                SailTrimGeometry& t) {
   const RigGeometry& rig = s.rig;
   const double Lm = rig.main_luff_reefed;
   const double E = rig.boom_length;
-  const double rise = E * std::tan(heel);
+  const double rise = E * att.tan_heel;
   const double za = positive_bracket ? std::max(z - 0.001 * Lm, 0.0) : std::min(z + 0.001 * Lm, Lm);
   const double zb = positive_bracket ? std::min(z + rise, Lm) : std::max(z + rise, 0.0);
   if (find_main_leech_point(rig, t, z, za, zb, tol, s.constants.eps) != SearchStatus::ok) {
-    if (heel <= 0.0) return {E * t.cos_x1, E * t.sin_x1, 0.0};
+    if (att.Phi <= 0.0) return {E * t.cos_x1, E * t.sin_x1, 0.0};
     const double hw = rig.main_head_width;
     return {hw * t.cos_main_head, hw * t.sin_main_head, Lm};
   }
@@ -165,7 +168,7 @@ void build_stations(const SailSetup& s, const BoatAttitude& att, const StripArra
     const double z = s.stations.main_z[i];
     const Vec3 w{g.main.main_wind_dir.x[i], g.main.main_wind_dir.y[i], g.main.main_wind_dir.z[i]};
     set_main_station_plane(w, g.trim);
-    const Vec3 L = find_leech(s, att.Phi >= 0.0, att.Phi, z, 1e-5, g.trim);
+    const Vec3 L = find_leech(s, att.Phi >= 0.0, att, z, 1e-5, g.trim);
     const double dz = L.z - z;
     v.control_x[i] = kBoundFraction * L.x;
     v.control_y[i] = kBoundFraction * L.y;
@@ -202,7 +205,7 @@ void build_boundaries(double frac, const SailSetup& s, const BoatAttitude& att, 
     set_main_station_plane(a.dir, g.trim);
     // Upright the bracket of positive heel, as at the stations: the bracket
     // of negative heel holds no sign change at zero heel.
-    const Vec3 L = find_leech(s, att.Phi >= 0.0, att.Phi, z, 1e-4, g.trim);
+    const Vec3 L = find_leech(s, att.Phi >= 0.0, att, z, 1e-4, g.trim);
     const double dz = L.z - z;
     v.bound_x[k] = kBoundFraction * L.x;
     v.bound_y[k] = kBoundFraction * L.y;

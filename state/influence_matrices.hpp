@@ -16,8 +16,6 @@
 //     written and never read.
 // Two more U matrices hold the other sail's real bound line alone (no
 // image), the slot effect's velocities along the chord (*_bound_line_u).
-// Two more U matrices of the other sail's real bound line alone (no image),
-// the slot effect's velocities along the chord: *_bound_line_u.
 // Rebuilt from StripVortexGeometry after every sail build; read-only for the
 // strip-flow model, the induced-velocity sums and the sail force model.
 #pragma once
