@@ -1,7 +1,8 @@
 // Influence matrices and induced-velocity sums of the two sails: elliptic
 // loading with its mirror image, the bound line seen from the other sail,
-// the mast-axis velocity of a single large horseshoe, the layout of the
-// matrices and the linearity of the sums.
+// the mast-axis velocity of a single large horseshoe, the own bound line's
+// image on raked sails in a heeled mirror, the layout of the matrices and
+// the linearity of the sums.
 #include "sails/influence_matrices.hpp"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 
 #include "sails/elliptic_test_sails.hpp"
 #include "sails/induced_velocities.hpp"
+#include "sails/station_kernels.hpp"
 #include "sails/vortex_segment.hpp"
 #include "testing/allocation_counter.hpp"
 
@@ -186,6 +188,70 @@ TEST(InfluenceMatrices, EntriesAreTheKernelSumsOfTheSegmentsBitForBit) {
       EXPECT_EQ(s->matrices.main_from_main_bound_w(i, c), w_of(m, i, own));
       EXPECT_EQ(s->matrices.main_from_main_bound_u(i, c), u_of(m, i, own));
     }
+  }
+}
+
+// A sail's own bound line acts on its control points through its image
+// alone, run from P'(j+1) to P'(j).  With a straight vertical luff over a
+// level mirror the images lie on the control points' line and every such
+// entry is 0; here both sails are raked (the bound line leans aft, or
+// forward, with height) and mirrored in a heeled plane, the mirror line
+// through (y, z) = (0, -H) at half the mirror angle, as a heeled boat with
+// its feet outboard has it.  The images are set by the station builders'
+// mirror; the expected entries reflect the bound points independently and
+// take the textbook law of the reversed image segment.
+TEST(InfluenceMatrices, OwnBoundLineActsThroughItsReversedImageOnARakedHeeledSail) {
+  auto s = elliptic_test_sails::overlapping_sails(0.15);
+  const double a = 0.6;  // mirror angle, twice the heel
+  struct Own {
+    SailVortexLines& v;
+    double rake;  // dx/dz of the bound line
+    double H;     // depth of the mirror line below the boom
+    const InfluenceMatrix& w;
+    const InfluenceMatrix& u;
+  } sails[] = {
+      {s->geometry.strip_geometry_main, 0.25, 0.9, s->matrices.main_from_main_bound_w,
+       s->matrices.main_from_main_bound_u},
+      {s->geometry.strip_geometry_jib, -0.4, 0.5, s->matrices.jib_from_jib_bound_w, s->matrices.jib_from_jib_bound_u},
+  };
+  for (Own& o : sails) {
+    const MirrorPlane mirror{std::sin(a), std::cos(a), o.H * std::sin(a), o.H * (1.0 + std::cos(a))};
+    SailVortexLines& v = o.v;
+    for (int k = 1; k <= 32; ++k) {
+      v.bound_x(k) += o.rake * v.bound_z(k);
+      v.end_x(k) += o.rake * v.end_z(k);
+      v.far_x(k) += o.rake * v.end_z(k);
+      mirror.image(v.bound_y(k), v.bound_z(k), v.bound_image_y(k), v.bound_image_z(k));
+      mirror.image(v.end_y(k), v.end_z(k), v.end_image_y(k), v.end_image_z(k));
+      mirror.image(v.far_y(k), v.far_z(k), v.far_image_y(k), v.far_image_z(k));
+    }
+    for (int i = 1; i <= 31; ++i) v.control_x(i) += o.rake * v.control_z(i);
+  }
+  build_influence_matrices(s->geometry, s->matrices);
+
+  for (const Own& o : sails) {
+    SCOPED_TRACE(o.rake);
+    const SailVortexLines& v = o.v;
+    // Reflection in the line through (0, -H) along (cos a/2, sin a/2).
+    const double ly = std::cos(0.5 * a), lz = std::sin(0.5 * a);
+    const auto image = [&](int k) {
+      const double qy = v.bound_y(k), qz = v.bound_z(k) + o.H;
+      const double along = qy * ly + qz * lz;
+      return Vec{v.bound_x(k), 2.0 * along * ly - qy, 2.0 * along * lz - qz - o.H};
+    };
+    double largest = 0.0;
+    for (int i = 1; i <= 31; ++i) {
+      const Vec c{v.control_x(i), v.control_y(i), v.control_z(i)};
+      for (int j = 1; j <= 31; ++j) {
+        const Vec vel = line_velocity(kPi, image(j + 1), image(j), c);  // pi: the entries carry no 1/pi
+        const double w = vel.x * v.w_dir_x(i) + vel.y * v.w_dir_y(i) + vel.z * v.w_dir_z(i);
+        const double u = vel.x * v.u_dir_x(i) + vel.y * v.u_dir_y(i) + vel.z * v.u_dir_z(i);
+        EXPECT_NEAR(o.w(i, j), w, 1e-10 * std::fabs(w) + 1e-15) << i << " " << j;
+        EXPECT_NEAR(o.u(i, j), u, 1e-10 * std::fabs(u) + 1e-15) << i << " " << j;
+        largest = std::fmax(largest, std::fabs(w));
+      }
+    }
+    EXPECT_GT(largest, 1e-3);  // the entries are not the zeros of an unraked sail
   }
 }
 
