@@ -200,6 +200,37 @@ TEST(FroudeBands, GuardHoldsTheResistanceBetweenItsBracketingBands) {
   EXPECT_EQ(interpolate(0.47, resistance_band_rule(), r), interpolate(0.47, pitch_band_rule(), r));
 }
 
+// The guard holds the spline on both sides and takes the bands that bracket
+// xq in the window: bands k-1 and k, which for k = 15 are the window's last
+// two (14 and 15, after the jump rule), not its middle two.
+TEST(FroudeBands, GuardTakesBothSidesAndTheBracketingBandsOfEachWindow) {
+  struct Case {
+    const char* what;
+    double fn;
+    int first;        // first band of the window
+    double y[4];      // its four band values
+    double unguarded; // the natural spline at xq
+    double guarded;   // the resistance's result
+  };
+  const Case cases[] = {
+      // Bands 4..7 bend the spline to 7.525 at band 5.5, below both 9 and 8.
+      {"dip below both", 6.5 * 0.05, 4, {15.0, 9.0, 8.0, 15.0}, 7.525, 8.5},
+      // Bands 12..15: 11.1 at band 14.5, above both 10 and 11 (the jump rule
+      // keeps B15 = 11); bands 13 and 14 would have drawn 12.5.
+      {"last window", 15.5 * 0.05, 12, {8.0, 5.0, 10.0, 11.0}, 11.1, 10.5},
+      // B15 = 30 is replaced by B14 = 10 (|30 - 10| > 1.1 * 10): the last
+      // interval is level, at B14.
+      {"last window, jump rule", 15.5 * 0.05, 12, {8.0, 5.0, 10.0, 30.0}, 10.0, 10.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bands s = irregular();
+    for (int i = 0; i < 4; ++i) s.value[static_cast<std::size_t>(c.first + i)] = c.y[i];
+    EXPECT_NEAR(interpolate(c.fn, pitch_band_rule(), s), c.unguarded, 1e-12);
+    EXPECT_NEAR(interpolate(c.fn, resistance_band_rule(), s), c.guarded, 1e-12);
+  }
+}
+
 // Between 0.10 and 0.15 nothing guards the spline: it may leave the range of
 // bands 1 and 2, even below zero.
 TEST(FroudeBands, NoGuardBetweenTheFirstTwoBands) {

@@ -7,9 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <sstream>
+#include <string>
 
 #include "hydro/hull_regression_cases.hpp"
+#include "hydro/hydro_force_phases.hpp"
 #include "state/hull_regression_tables.hpp"
 #include "testing/allocation_counter.hpp"
 
@@ -291,6 +296,62 @@ TEST(HullRegressions, ResultsDependOnlyOnTheStateGivenAndNothingIsAllocated) {
   EXPECT_TRUE(p.pitch_terms == p_fresh.pitch_terms);
   EXPECT_TRUE(r.resist_terms == r_fresh.resist_terms);
   EXPECT_EQ(p.pitch_terms[40], 0.0);
+}
+
+// The hull-resistance phase of a force evaluation, run on the regression
+// inputs with the body's squared-pressure integral and the dynamic pitch
+// angle [rad] of the evaluation's earlier phases: body_wave_ratio from that
+// integral, the regression at that angle (entry 33 is the angle as given, not
+// its degrees), and below Fn 0.1, where the evaluation passes no angle, band
+// 1 times q_water times (Fn / 0.1)^3, which takes it smoothly to zero at
+// rest; from 0.1 on the regression's value unscaled.  A bare hull (no
+// appendage wave area) keeps band 1 of these inputs positive.
+TEST(HullResistancePhase, BelowFroudeNumberOneTenthBandOneFallsWithTheCube) {
+  const HydroForcePhase* phase = nullptr;
+  for (const HydroForcePhase& p : hydro_force_phases()) {
+    if (std::string(p.name) == "hull resistance") phase = &p;
+  }
+  ASSERT_NE(phase, nullptr);
+  Fixture f;
+  f.keel.appendage_wave_area = 0.0;
+  const double cp_squared = 0.02;
+  auto setup = std::make_unique<SetupData>();
+  auto work = std::make_unique<WorkingData>();
+  std::istringstream in;
+  std::ostringstream out;
+  textio::Units units(in, out);
+  struct Case {
+    double fn, pitch;
+  };
+  for (const Case& c : {Case{0.0, 0.0}, Case{0.02, 0.0}, Case{0.05, 0.0}, Case{0.08, 0.0}, Case{0.0999, 0.0},
+                        Case{0.1, 0.0}, Case{0.35, 0.004}}) {
+    SCOPED_TRACE(::testing::Message() << "Fn " << c.fn);
+    WorkingData& w = *work;
+    w.heeled_hull = f.hh;
+    w.hull_layers = f.layers;
+    w.pitch = f.balance;
+    w.keel = f.keel;
+    w.boat = f.state;
+    w.boat.froude_number = c.fn;
+    HydroEvaluation e{*setup, w, units};
+    e.scratch.cp_squared = cp_squared;
+    e.scratch.pitch_regression = c.pitch;
+    ASSERT_TRUE(phase->run(e).ok());
+    const double rr = w.hydro_forces.residuary_resistance;
+    EXPECT_NEAR(w.pitch.body_wave_ratio, c.fn * c.fn * cp_squared * 10.0 / (6.3 / 10.0), 1e-15);
+    EXPECT_EQ(w.resistance_regressors.resist_terms[33], c.pitch);
+    ResistanceRegressors r1;
+    fill_resist_terms(f.hh, f.layers, w.pitch, c.pitch, r1);
+    if (c.fn < 0.1) {
+      const double band_1 = eval_resistance_band(1, f.hh, f.keel, r1) * 4600.0;
+      ASSERT_GT(band_1, 0.0);
+      const double f3 = (c.fn / 0.1) * (c.fn / 0.1) * (c.fn / 0.1);
+      EXPECT_NEAR(rr, band_1 * f3, 1e-12 * band_1);
+    } else {
+      EXPECT_EQ(rr, std::max(0.0, compute_residuary_resistance(f.hh, f.layers, w.pitch, f.keel, w.boat, c.pitch, r1)));
+      EXPECT_GT(rr, 0.0);
+    }
+  }
 }
 
 }  // namespace

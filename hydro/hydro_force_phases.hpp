@@ -45,4 +45,15 @@ inline constexpr int kHydroForcePhaseCount = 12;
 
 const std::array<HydroForcePhase, kHydroForcePhaseCount>& hydro_force_phases();
 
+// The residuary resistance [N] the hull-resistance phase takes from the
+// regression: body_wave_ratio (written into `balance`) from the body flow's
+// squared-pressure integral cp_squared, the regression at the dynamic pitch
+// angle `pitch` in radians (0 at Fn 0.1 and below), a negative result
+// clamped at zero and, below Fn 0.1, scaled by (Fn / 0.1)^3, so that it falls
+// smoothly to zero at rest.  Fills `regressors`; no status, no allocation.
+double residuary_resistance_in_force_evaluation(const HeeledHull& hh, const HullLayers& layers,
+                                                const KeelState& keel, const BoatState& boat, double cp_squared,
+                                                double pitch, PitchBalance& balance,
+                                                ResistanceRegressors& regressors);
+
 }  // namespace brevanto

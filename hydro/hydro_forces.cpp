@@ -343,17 +343,10 @@ HydroForceStatus compute_rudder_forces(HydroEvaluation& e) {
 HydroForceStatus compute_hull_resistance(HydroEvaluation& e) {
   const SetupData& s = e.s;
   WorkingData& w = e.w;
-  const HeeledHull& hh = w.heeled_hull;
+  w.hydro_forces.residuary_resistance =
+      residuary_resistance_in_force_evaluation(w.heeled_hull, w.hull_layers, w.keel, w.boat, e.scratch.cp_squared,
+                                               e.scratch.pitch_regression, w.pitch, w.resistance_regressors);
   const double fn = w.boat.froude_number;
-  w.pitch.body_wave_ratio = fn * fn * e.scratch.cp_squared * 10.0 / (hh.wave_volume / hh.lwl_heeled);
-  double rr = compute_residuary_resistance(hh, w.hull_layers, w.pitch, w.keel, w.boat, e.scratch.pitch_regression,
-                                           w.resistance_regressors);
-  rr = std::max(rr, 0.0);
-  if (fn < 0.1) {
-    const double f = fn / 0.1;
-    rr *= f * f * f;
-  }
-  w.hydro_forces.residuary_resistance = rr;
   w.waves.added_resistance = s.waves.CLIMAT == 0 ? 0.0 : added_resistance_at(s.waves.raw_by_fn, fn);
   return {};
 }
@@ -401,6 +394,21 @@ double added_resistance_at(const RangeArray<double, 1, 6>& by_fn, double fn) {
   const double x = 20.0 * fn - 3.0;
   const int i = static_cast<int>(std::clamp(std::trunc(x), 1.0, 5.0));
   return std::max(0.0, by_fn[i] + (x - i) * (by_fn[i + 1] - by_fn[i]));
+}
+
+double residuary_resistance_in_force_evaluation(const HeeledHull& hh, const HullLayers& layers,
+                                                const KeelState& keel, const BoatState& boat, double cp_squared,
+                                                double pitch, PitchBalance& balance,
+                                                ResistanceRegressors& regressors) {
+  const double fn = boat.froude_number;
+  balance.body_wave_ratio = fn * fn * cp_squared * 10.0 / (hh.wave_volume / hh.lwl_heeled);
+  double rr = compute_residuary_resistance(hh, layers, balance, keel, boat, pitch, regressors);
+  rr = std::max(rr, 0.0);
+  if (fn < 0.1) {
+    const double f = fn / 0.1;
+    rr *= f * f * f;
+  }
+  return rr;
 }
 
 const std::array<HydroForcePhase, kHydroForcePhaseCount>& hydro_force_phases() {
