@@ -40,7 +40,12 @@ using testing::ExampleSails;
 using testing::ParsedScript;
 
 constexpr int kClewHeightItem = 15;
+constexpr int kShroudDistanceItem = 23, kShroudHeightItem = 24, kShroudEnableItem = 25;
+constexpr int kX1Item = 58;
 constexpr double kPointTol = 5e-9;  // m: ten significant digits on coordinates of up to 15 m
+// m: a distance along or off a chord recovered from written points (the
+// rounding of three points, over a head chord of 0.3 m)
+constexpr double kSectionTol = 2e-8;
 
 const ExampleSails& example() {
   static const ExampleSails e = testing::example_sails();
@@ -48,6 +53,17 @@ const ExampleSails& example() {
 }
 const ExampleSails& low_clew_example() {
   static const ExampleSails e = testing::example_sails({{kClewHeightItem, "0.01"}});
+  return e;
+}
+// The example with the mainsail sheeted out (leech angle at the boom X1 =
+// 0.1 rad in place of 0) and a shroud line: its deck end 0.9 m out, its
+// upper point 1.2 m along the spreader line and 5.8 m above the boom, so
+// that it stands apart from the spreader tip (1.45 m out at 6.1 m).
+constexpr double kSheetedX1 = 0.1;
+constexpr double kShroudDeckY = 0.9, kShroudDistance = 1.2, kShroudHeight = 5.8;
+const ExampleSails& sheeted_out_example() {
+  static const ExampleSails e = testing::example_sails(
+      {{kX1Item, "0.1"}, {kShroudDistanceItem, "1.2"}, {kShroudHeightItem, "5.8"}, {kShroudEnableItem, "0.9"}});
   return e;
 }
 
@@ -116,8 +132,8 @@ void expect_section(const std::vector<Vec3>& pts, const Vec3& L, double chord, d
     const Vec3 d = pts[static_cast<std::size_t>(i - 1)] - pts[0];
     const double along = dot(d, c) / len;
     const Vec3 off = d - (along / len) * c;
-    EXPECT_NEAR(along, P.s(i) * len, kPointTol) << what << " row " << i;
-    EXPECT_NEAR(norm(off), std::fabs(depth) * P.f(i), kPointTol) << what << " row " << i;
+    EXPECT_NEAR(along, P.s(i) * len, kSectionTol) << what << " row " << i;
+    EXPECT_NEAR(norm(off), std::fabs(depth) * P.f(i), kSectionTol) << what << " row " << i;
     if (depth * P.f(i) > 1e-4) {
       EXPECT_GT(off.y, 0.0) << what << " row " << i << " lies to windward";
     }
@@ -180,48 +196,56 @@ TEST(CadScriptsOfTheExample, AreTheReviewedFiles) {
 // 755 records: 31 sections from the luff points (0, 0, z) to leech points at
 // the strip chords' length, with the strips' camber depths to leeward; the
 // foot curve half way between the lowest chord and the boom with three
-// quarters of its depth; the boom from the luff's foot at the trim's angle.
+// quarters of its depth; the boom of the case (E = 4.45 m) from the luff's
+// foot at the leech angle at the boom, X1: along the centreline in the
+// example, 0.1 rad to leeward with the mainsail sheeted out.
 TEST(MainScript, SectionsLieOnTheStripChordsWithTheirCamber) {
-  ASSERT_TRUE(example().state);
-  auto s = copy_of(example());
-  const ParsedScript p = drawn(*s, example().title, Script::main);
-  ASSERT_EQ(p.records.size(), 755u);
-  EXPECT_EQ(p.records[1], ";Mainsail created with Brevanto, see https://brevanto.org");
-  ASSERT_EQ(p.curves.size(), 32u);
-  ASSERT_EQ(p.lines.size(), 1u);
+  struct Case {
+    const ExampleSails* e;
+    double x1;
+  };
+  for (const Case& c : {Case{&example(), 0.0}, Case{&sheeted_out_example(), kSheetedX1}}) {
+    SCOPED_TRACE("X1 = " + std::to_string(c.x1));
+    ASSERT_TRUE(c.e->state);
+    auto s = copy_of(*c.e);
+    ASSERT_EQ(s->progress.trims.X1, c.x1);
+    const ParsedScript p = drawn(*s, c.e->title, Script::main);
+    ASSERT_EQ(p.records.size(), 755u);
+    EXPECT_EQ(p.records[1], ";Mainsail created with Brevanto, see https://brevanto.org");
+    ASSERT_EQ(p.curves.size(), 32u);
+    ASSERT_EQ(p.lines.size(), 1u);
 
-  const SailStations& st = s->setup.sail_stations;
-  const SailStripCoefs& k = s->work.strip_coefs;
-  const SailStripCamber& cam = s->work.strip_camber;
-  for (int i = 1; i <= 31; ++i) {
-    const double depth = k.main_chord[i] * cam.main_strip_camber[i];
-    expect_section(p.curves[static_cast<std::size_t>(i - 1)], Vec3{0.0, 0.0, st.main_z[i]}, k.main_chord[i], depth,
-                   naca_section_profile(), "station " + std::to_string(i));
+    const SailStations& st = s->setup.sail_stations;
+    const SailStripCoefs& k = s->work.strip_coefs;
+    const SailStripCamber& cam = s->work.strip_camber;
+    for (int i = 1; i <= 31; ++i) {
+      const double depth = k.main_chord[i] * cam.main_strip_camber[i];
+      expect_section(p.curves[static_cast<std::size_t>(i - 1)], Vec3{0.0, 0.0, st.main_z[i]}, k.main_chord[i], depth,
+                     naca_section_profile(), "station " + std::to_string(i));
+    }
+
+    const Vec3 boom_end{4.45 * std::cos(c.x1), 4.45 * std::sin(c.x1), 0.0};
+    expect_point(p.lines[0][0], Vec3{0.0, 0.0, 0.0}, "boom start");
+    expect_point(p.lines[0][1], boom_end, "boom end");
+
+    // Foot curve: from (0, 0, z31/2) to the middle of leech 31 and boom end,
+    // row i offset by 0.75 k31 f_i along station 31's normal.
+    const std::vector<Vec3>& low = p.curves[30];
+    const std::vector<Vec3>& foot = p.curves[31];
+    const double k31 = k.main_chord[31] * cam.main_strip_camber[31];
+    const Vec3 c31 = low[20] - low[0];
+    const SectionShapeTables& T = kSectionShapeTables;
+    const Vec3 n31 = (1.0 / (k31 * T.camber_profile[8])) * (low[7] - low[0] - T.shape_stations[8] * c31);
+    const Vec3 start{0.0, 0.0, 0.5 * st.main_z[31]};
+    const Vec3 end = 0.5 * (low[20] + boom_end);
+    for (int i = 1; i <= 21; ++i) {
+      const Vec3 q = start + T.shape_stations[i] * (end - start) + (0.75 * k31 * T.camber_profile[i]) * n31;
+      expect_point(foot[static_cast<std::size_t>(i - 1)], q, "foot row " + std::to_string(i));
+    }
+    const std::vector<std::string> closing = {" _Zoom", "_Extents  ", "_SelNone  ", "_Echo ",      "_SelAll",
+                                              "_Loft ", "_Enter",     "_SetRedrawOn ", "_SelNone  "};
+    EXPECT_EQ(std::vector<std::string>(p.records.end() - 9, p.records.end()), closing);
   }
-
-  const double E = s->setup.rig.boom_length;
-  const double x1 = s->progress.trims.X1;
-  const Vec3 boom_end{E * std::cos(x1), E * std::sin(x1), 0.0};
-  expect_point(p.lines[0][0], Vec3{0.0, 0.0, 0.0}, "boom start");
-  expect_point(p.lines[0][1], boom_end, "boom end");
-
-  // Foot curve: from (0, 0, z31/2) to the middle of leech 31 and boom end,
-  // row i offset by 0.75 k31 f_i along station 31's normal.
-  const std::vector<Vec3>& low = p.curves[30];
-  const std::vector<Vec3>& foot = p.curves[31];
-  const double k31 = k.main_chord[31] * cam.main_strip_camber[31];
-  const Vec3 c31 = low[20] - low[0];
-  const SectionShapeTables& T = kSectionShapeTables;
-  const Vec3 n31 = (1.0 / (k31 * T.camber_profile[8])) * (low[7] - low[0] - T.shape_stations[8] * c31);
-  const Vec3 start{0.0, 0.0, 0.5 * st.main_z[31]};
-  const Vec3 end = 0.5 * (low[20] + boom_end);
-  for (int i = 1; i <= 21; ++i) {
-    const Vec3 q = start + T.shape_stations[i] * (end - start) + (0.75 * k31 * T.camber_profile[i]) * n31;
-    expect_point(foot[static_cast<std::size_t>(i - 1)], q, "foot row " + std::to_string(i));
-  }
-  const std::vector<std::string> closing = {" _Zoom", "_Extents  ", "_SelNone  ", "_Echo ",      "_SelAll",
-                                            "_Loft ", "_Enter",     "_SetRedrawOn ", "_SelNone  "};
-  EXPECT_EQ(std::vector<std::string>(p.records.end() - 9, p.records.end()), closing);
 }
 
 // Upright the station planes are level: every section lies at its
@@ -343,27 +367,56 @@ TEST(MastScript, HeightDiametersDeckAndSheet) {
 }
 
 // Rigging lines only with spreaders: 75 records without, 79 with the line
-// from the spreader tip to the mast, 87 with the shroud's two lines too
-// (the first from the shroud's deck end).
+// from the spreader tip to the mast, 87 with the shroud's two lines before
+// it.  The points from the case's rig, d being the mast's diameter at the
+// spreaders: the spreaders 1.45 m long, swept 20 degrees, 6.1 m above the
+// boom, their tip drawn half way between its clear point and its reach,
+// (1.45 sin 20 - d/4, d/4 + 1.45 cos 20, 6.1); the line from there to the
+// mast's side at the foretriangle height (-d/2, d/4, 12.75 - bt); the
+// shroud from its deck end (0.9 tan 20 - DMAST1/2, 0.9, -bt), on the plan
+// line through the mast at the spreader angle, to its upper point
+// (1.2 sin 20 - d/2, d/4 + 1.2 cos 20, 5.8), and on to the spreader tip.
 TEST(MastScript, RiggingLinesFollowTheSpreadersAndShroud) {
   ASSERT_TRUE(example().state);
+  ASSERT_TRUE(sheeted_out_example().state);
   struct Case {
-    int spreader_station;
+    const ExampleSails* e;
+    const char* what;
+    bool spreaders;
     double shroud_enable;
     std::size_t records;
   };
-  for (const Case& c : {Case{0, 0.9, 75}, Case{12, 0.0, 79}, Case{12, -0.5, 79}, Case{12, 0.9, 87}}) {
-    auto s = copy_of(example());
-    s->setup.mast.spreader_station = c.spreader_station;
+  const Case cases[] = {
+      {&example(), "no spreaders: no rigging line, shroud or not", false, kShroudDeckY, 75},
+      {&example(), "spreaders, no shroud", true, 0.0, 79},
+      {&sheeted_out_example(), "spreaders, shroud switched off", true, -0.5, 79},
+      {&sheeted_out_example(), "spreaders and shroud", true, kShroudDeckY, 87},
+  };
+  const double a = 20.0 * M_PI / 180.0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto s = copy_of(*c.e);
+    if (!c.spreaders) s->setup.mast.spreader_station = 0;
     s->setup.shroud.shroud_enable = c.shroud_enable;
-    const ParsedScript p = drawn(*s, example().title, Script::mast);
-    EXPECT_EQ(p.records.size(), c.records) << c.spreader_station << " " << c.shroud_enable;
-    if (c.records == 87) {
-      const ShroudLine& sh = s->setup.shroud;
-      expect_point(p.lines[0][0], Vec3{sh.shroud_lower_x, 0.9, -s->setup.rig.boom_above_tack}, "shroud deck end");
-      expect_point(p.lines[1][0], p.lines[0][1], "shroud upper point");
-      expect_point(p.lines[2][0], p.lines[1][1], "spreader tip");
-    }
+    const ParsedScript p = drawn(*s, c.e->title, Script::mast);
+    EXPECT_EQ(p.records.size(), c.records);
+    if (!c.spreaders) continue;
+    const double bt = s->setup.rig.boom_above_tack;
+    const double d = s->setup.mast.spreader_diameter;
+    ASSERT_GT(d, 0.11 - 1e-12);  // between the top's and the foot's diameters
+    ASSERT_LT(d, 0.17 + 1e-12);
+    const Vec3 tip{1.45 * std::sin(a) - 0.25 * d, 0.25 * d + 1.45 * std::cos(a), 6.1};
+    const std::size_t spreader_line = c.records == 87 ? 2 : 0;
+    ASSERT_EQ(p.lines.size(), spreader_line + 3);  // the rigging, the transom and the sheet
+    expect_point(p.lines[spreader_line][0], tip, "spreader tip");
+    expect_point(p.lines[spreader_line][1], Vec3{-0.5 * d, 0.25 * d, 12.75 - bt}, "mast side");
+    if (c.records != 87) continue;
+    const Vec3 upper{kShroudDistance * std::sin(a) - 0.5 * d, 0.25 * d + kShroudDistance * std::cos(a),
+                     kShroudHeight};
+    expect_point(p.lines[0][0], Vec3{kShroudDeckY * std::tan(a) - 0.085, kShroudDeckY, -bt}, "shroud deck end");
+    expect_point(p.lines[0][1], upper, "shroud upper point");
+    expect_point(p.lines[1][0], upper, "shroud upper point, second line");
+    expect_point(p.lines[1][1], tip, "spreader tip, end of the shroud");
   }
 }
 
