@@ -1,6 +1,7 @@
 // Headsail clew and sheeting solve on the example rig with a closed-form
 // deck: where the clew and the car go, the trim laws at their anchors, the
-// limit of the headsail head angle, and the foot against the deck edge.
+// limit of the headsail head angle, the foot against the deck edge, and the
+// clew and car of the solved foot angle.
 #include "sails/jib_clew_solve.hpp"
 
 #include <gtest/gtest.h>
@@ -106,6 +107,55 @@ TEST(JibClewSolve, SheetLeavesTheClewAlongTheFootSectionsTrailingEdge) {
     const double exit = parabolic ? std::atan(4.0 * ratio) : ratio * (1.94005 - 0.56339 * ratio);
     EXPECT_GT(ratio, 0.0);
     EXPECT_NEAR(chord_angle - sheet_angle, exit, 1e-9);
+  }
+}
+
+// The clew, its foot cosine and the car belong to the solved foot angle, not
+// to the search's last trial: they equal a fresh evaluation of the clew and
+// the sheet at that angle, which the headsail leech-angle law carries at
+// the LP height.  Over both sheeting rules, both section families and the
+// range of X3, so that some searches end on a point they did not try last.
+TEST(JibClewSolve, ClewAndCarAreThoseOfTheSolvedFootAngle) {
+  struct Case {
+    const char* lp_pct;
+    const char* sheeting_deg;
+    const char* profile;
+  };
+  for (const Case& c : {Case{"92.0", "9.0", "1"}, Case{"150.0", "7.0", "1"}, Case{"92.0", "100.0", "1"},
+                        Case{"150.0", "100.0", "2"}, Case{"120.0", "8.0", "2"}}) {
+    auto r = make_sail_rig({{kLpItem, c.lp_pct}, {kSheetingItem, c.sheeting_deg}, {kProfileItem, c.profile}});
+    ASSERT_TRUE(r->ok) << r->problem;
+    const RigGeometry& rig = r->setup.rig;
+    for (double x3 : {0.04, 0.07, 0.1, 0.13, 0.16, 0.2}) {
+      SCOPED_TRACE(std::string(c.lp_pct) + "% LP, sheeting " + c.sheeting_deg + ", profile " + c.profile + ", X3 " +
+                   std::to_string(x3));
+      r->trims().X3 = x3;
+      ASSERT_EQ(solve(*r), ClewStatus::ok);
+      const SailTrimGeometry& t = r->work.sail_trim;
+      const double phi = quadratic(t.jib_twist_law, rig.lp_luff_height);
+      // The clew one foot chord out along the LP line turned out by phi.
+      const double L = r->work.rig.jib_foot_chord;
+      const double x = rig.lp_luff_x + rig.forestay_cos * L * std::cos(phi);
+      const double zc = rig.lp_luff_height - rig.forestay_sin * L * std::cos(phi);
+      const double y = L * std::sin(phi);
+      EXPECT_NEAR(t.jib_clew_a, x, 1e-12);
+      EXPECT_NEAR(t.jib_clew_b, y, 1e-12);
+      EXPECT_NEAR(r->work.sheet_solve.jib_clew_z_tack, zc, 1e-12);
+      EXPECT_NEAR(t.jib_foot_cos, std::cos(phi), 1e-14);
+      // The car: where the side-view line from the forestay point through the
+      // clew reaches the tack, and the sheet along the foot section's exit.
+      const double xp = rig.forestay_x_at_046, zp = rig.forestay_z_at_046;
+      const double car_x = xp + (x - xp) * zp / (zp - zc);
+      const double l = std::hypot(zp, car_x - xp), lc = zc * l / zp;
+      const double section = std::hypot(y, l - lc);
+      const bool parabolic = rig.jib_profile != 1;
+      const double h = parabolic ? 0.5 * (zp + zc) : 0.68 * zp + 0.32 * zc;
+      const double ratio = eval_jib_camber_law(t.jib_camber_law, h - rig.boom_above_tack) / section;
+      const double exit = parabolic ? std::atan(4.0 * ratio) : ratio * (1.94005 - 0.56339 * ratio);
+      const double car_y = lc * std::tan(std::asin(y / section) - exit) + y;
+      EXPECT_NEAR(r->work.rig.jib_car_x, car_x, 1e-11);
+      EXPECT_NEAR(r->work.rig.jib_car_y, car_y, 1e-11);
+    }
   }
 }
 
