@@ -3,8 +3,9 @@
 // height, the upright resistance against an independent estimate (ITTC-57
 // friction and the measured residuary resistance of the nearest
 // systematic-series hull), a sweep over the solver's range of heel, leeway
-// and speed, each failing phase, twin rudders, and equal states evaluated
-// after different ones.  Two closed forms of the assembly's own terms
+// and speed, each failing phase, twin rudders, equal states evaluated after
+// different ones, and the five totals recomputed from their component
+// terms.  Two closed forms of the assembly's own terms
 // (turbulence level, added resistance by Froude number) come first.
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 
 #include "hydro/hydro_force_phases.hpp"
 #include "hydro/hydro_forces_cases.hpp"
+#include "hydro/rudder_forces.hpp"
 #include "testing/allocation_counter.hpp"
 
 namespace brevanto {
@@ -526,6 +528,178 @@ TEST(HydroForcesTwinRudders, EqualStatesGiveEqualBitsWhateverWasEvaluatedBefore)
       EXPECT_EQ(first_differing_block(*second.w, *fresh[now]), "")
           << cases[now].what << " after " << cases[before].what;
     }
+  }
+}
+
+// Heeled, the two canted blades of the example meet different flows; the
+// rudder results of the evaluation are the lee blade's (entries 1, side +1)
+// plus the windward blade's (entries 2, side -1), each evaluated again on the
+// finished blocks.
+TEST(HydroForcesTwinRudders, RudderResultsAreTheLeeBladePlusTheWindwardBlade) {
+  const std::unique_ptr<RunState> run =
+      example_after_startup({appendage_line(29, "0.8"), appendage_line(31, "15.0")});
+  ASSERT_TRUE(run);
+  const SetupData& s = run->setup;
+  const Evaluation e = evaluate({20.0, 4.0, 6.0, 0.02, 0.008}, s, run->work);
+  ASSERT_TRUE(e.status.ok());
+  auto copy = std::make_unique<WorkingData>(*e.w);
+  WorkingData& w = *copy;
+  const RudderState totals = w.rudder;
+  const RudderForceBlocks blocks{s.constants,  s.upright_hull,  s.keel,          s.rudder,      s.foil_strips,
+                                 w.attitude,   w.boat,          w.hydro_forces,  w.hull_layers, w.keel,
+                                 w.keel_downwash, w.foil_strips, w.pitch,        w.heeled_hull, w.rudder};
+  TwinBladeForces lee, windward;
+  compute_twin_rudder_forces(w.twin_rudder, 1, blocks, lee);
+  compute_twin_rudder_forces(w.twin_rudder, 2, blocks, windward);
+  ASSERT_GT(std::fabs(lee.side - windward.side), 0.01 * std::fabs(lee.side));
+  EXPECT_EQ(totals.rudder_side_force, lee.side + windward.side);
+  EXPECT_EQ(totals.rudder_drag, lee.drag + windward.drag);
+  EXPECT_EQ(totals.rudder_vertical_force, lee.vert + windward.vert);
+  EXPECT_EQ(totals.rudder_pitch_moment, lee.pitch + windward.pitch);
+  EXPECT_EQ(totals.rudder_heel_moment, lee.heel + windward.heel);
+  EXPECT_EQ(totals.rudder_root_gap, w.twin_rudder.twin_span(2) - s.rudder.rudder_span);  // left by the windward blade
+}
+
+// ---- The five totals recomputed from the component blocks. ----
+
+// Each total as the sum of its terms, and the sum of the terms' sizes (the
+// scale of the rounding in the sum).
+struct Sum {
+  double value = 0.0;
+  double scale = 0.0;
+  Sum& operator+=(double term) {
+    value += term;
+    scale += std::fabs(term);
+    return *this;
+  }
+};
+
+// Depth below the waterline at which the rudder volume acts on the
+// righting moment: half the immersed span of a centreline rudder; for two
+// blades half each blade's immersed length along its axis times the cosine
+// of the cant, weighted with the blades' volumes.
+double rudder_volume_lever(const SetupData& s, const WorkingData& w) {
+  if (s.rudder.NRUDER == 1) return 0.5 * w.rudder.rudder_span_wet;
+  const TwinRudder& t = w.twin_rudder;
+  const double v = t.twin_volume(1) + t.twin_volume(2);
+  return v > 0.0 ? 0.5 * std::cos(s.rudder.rudder_cant) * (t.twin_volume(1) * t.twin_span(1) +
+                                                            t.twin_volume(2) * t.twin_span(2)) / v
+                 : 0.0;
+}
+
+// The totals from the terms of hull, keel, bulb, rudders and weights.
+void expect_totals_from_components(const SetupData& s, const WorkingData& w, const std::string& what) {
+  const BoatAttitude& att = w.attitude;
+  const HeeledHull& hh = w.heeled_hull;
+  const KeelState& keel = w.keel;
+  const BulbState& bulb = w.bulb;
+  const RudderState& rud = w.rudder;
+  const HydroForces& f = w.hydro_forces;
+  const double rr = f.residuary_resistance;
+
+  Sum resistance;
+  resistance += rr;
+  resistance += keel.keel_drag;
+  resistance += rud.rudder_drag;
+  resistance += bulb.bulb_drag;
+  resistance += hh.hull_drag;
+  resistance += hh.PIPA * hh.q_water;
+  resistance += w.waves.added_resistance;
+
+  Sum side;
+  side += keel.keel_side_force * att.cos_heel;
+  side += hh.hull_side_force;
+  side += rud.rudder_side_force;
+  side += bulb.tip_crossflow_force * att.sin_heel;
+
+  Sum vertical;
+  vertical += keel.keel_side_force * att.sin_heel;
+  vertical += rud.rudder_vertical_force;
+  vertical += -bulb.tip_crossflow_vertical;
+
+  Sum pitch;
+  pitch += (rr * att.cos_leeway + hh.hull_drag) * s.upright_hull.drag_lever;
+  pitch += keel.keel_pitch_moment;
+  pitch += rud.rudder_pitch_moment;
+  pitch += bulb.bulb_pitch_moment;
+  pitch += -(hh.lcf_heeled - w.pitch.lcg) * w.pitch.hull_lift;
+
+  const double rho_g = s.constants.rho_water * s.constants.gravity;
+  const double appendages = (s.keel.keel_volume + s.bulb.bulb_volume) * s.keel.keel_z_centroid +
+                            rudder_volume_lever(s, w) * rud.rudder_volume;
+  Sum righting;
+  righting += hh.rm_volume * rho_g;
+  righting += -appendages * att.sin_heel * rho_g;
+  righting += s.upright_hull.cg_lever * att.sin_heel * s.loading.weight_no_crew;
+  righting += att.cos_heel * s.loading.crew_moment;
+
+  constexpr double kRounding = 1e-13;
+  EXPECT_NEAR(f.hydro_resistance, resistance.value, kRounding * resistance.scale) << what;
+  EXPECT_NEAR(f.hydro_side_force, side.value, kRounding * side.scale) << what;
+  EXPECT_NEAR(f.hydro_vertical, vertical.value, kRounding * vertical.scale) << what;
+  EXPECT_NEAR(w.pitch.pitch_moment, pitch.value, kRounding * pitch.scale) << what;
+  EXPECT_NEAR(f.righting_moment, righting.value, kRounding * righting.scale) << what;
+}
+
+// Which terms a state must carry, so that leaving one out (or turning its
+// sign) shows well above the rounding of the sums.
+enum Needs : unsigned {
+  kBulb = 1,         // bulb drag and pitching moment
+  kTip = 2,          // cross-flow force of a keel without a bulb
+  kHullLift = 4,     // dynamic lift of the hull at a positive dynamic pitch
+  kTwin = 8,         // two canted rudders
+};
+
+TEST(ForceTotals, FiveTotalsAreTheSumsOfTheirComponentTerms) {
+  struct Case {
+    const char* what;
+    std::vector<Edit> edits;
+    SailingState state;
+    unsigned needs;
+  };
+  const Case cases[] = {
+      {"keel with bulb, close-hauled", {}, {20.0, 4.0, 6.0, 0.02, 0.008}, kBulb},
+      {"keel with bulb, bow-up at speed", {}, {10.0, 3.0, 9.0, 0.0, -0.01}, kBulb | kHullLift},
+      {"keel without bulb, heeled and crabbing",
+       {appendage_line(22, "0.0")},
+       {30.0, 8.0, 6.5, 0.02, 0.008},
+       kTip | kHullLift},
+      {"twin rudders, no bulb",
+       {appendage_line(22, "0.0"), appendage_line(29, "0.8"), appendage_line(31, "15.0")},
+       {30.0, 8.0, 6.5, 0.02, 0.008},
+       kTip | kHullLift | kTwin},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::unique_ptr<RunState> run = example_after_startup(c.edits);
+    ASSERT_TRUE(run);
+    const SetupData& s = run->setup;
+    auto w = std::make_unique<WorkingData>(run->work);
+    set_sailing_state(c.state, *w);
+    Console console;
+    ASSERT_TRUE(compute_hydro_forces(s, *w, console.units).ok());
+
+    // The state carries the terms it stands for, each far above the
+    // rounding of its total (about 1e-10 N or N m).
+    EXPECT_EQ(s.bulb.bulb_present, (c.needs & kBulb) != 0);
+    if (c.needs & kBulb) {
+      EXPECT_GT(w->bulb.bulb_drag, 1.0);
+      EXPECT_GT(w->bulb.bulb_pitch_moment, 1.0);
+      EXPECT_EQ(w->bulb.tip_crossflow_force, 0.0);
+    } else {
+      EXPECT_EQ(w->bulb.bulb_drag, 0.0);
+      EXPECT_GT(w->bulb.tip_crossflow_vertical, 0.1);
+      EXPECT_GT(w->bulb.tip_crossflow_force, 0.1);
+    }
+    if (c.needs & kHullLift) {
+      EXPECT_GT(w->hydro_forces.pitch_angle + w->boat.P_trim, 0.0);  // the regression's dynamic pitch
+      EXPECT_GT(w->pitch.hull_lift, 1.0);
+      EXPECT_GT(std::fabs(w->heeled_hull.lcf_heeled - w->pitch.lcg), 0.05);
+    }
+    EXPECT_EQ(s.rudder.NRUDER, (c.needs & kTwin) ? 2 : 1);
+    EXPECT_GT(w->rudder.rudder_volume, 0.0);
+
+    expect_totals_from_components(s, *w, c.what);
   }
 }
 

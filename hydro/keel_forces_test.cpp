@@ -1,7 +1,8 @@
 // Keel and bulb forces: lifting-line truths of elliptic and rectangular keels
 // on a mirror wall, the unloaded keel, the stalled keel, the aspect
 // regression, the bulb's friction laws and the keel tip, the hull's share,
-// the failures, and one evaluation's cost.
+// the centres and moments of a heeled tapered keel from its strip sums, the
+// failures, and one evaluation's cost.
 #include "hydro/keel_forces.hpp"
 
 #include <gtest/gtest.h>
@@ -341,6 +342,106 @@ TEST(KeelForces, JunctionDragAndHullShareOfDynamicLiftAndViscousDrag) {
     EXPECT_NEAR(c.hull.hull_heel_moment,
                 0.4 * c.upright.z_keel_deep * c.hull.hull_side_force * c.att.cos_heel, 1e-12 * c.hull.hull_side_force);
   }
+}
+
+// The heeled, tapered keel with a bulb, a dynamic pitch that makes the keel
+// angle differ from the leeway, a hull boundary layer at the root, and arms
+// to the centre of gravity both ways: its totals, centres and moments from
+// the strip sums of the lifting-line factors it was given.  With the ideal
+// section (lift factor 1/kappa, no profile drag) and the neutral span
+// correction, a strip's lift coefficient is
+//   CL = C0/kappa (1 + (c_mean/c_k)(4/pi) eta_k (E - 1)),
+// E the end-plate factor of the bulb; rotated by the strip's effective
+// angle alpha it gives drag -CL sigma and side force CL gamma
+// (sigma = alpha - alpha^3/6, gamma = 1 - alpha^2/2).
+TEST(KeelForces, HeeledTaperedKeelCentresAndMomentsFromItsStripSums) {
+  HeeledKeelCase c;
+  c.forces.pitch_angle = 0.02;
+  c.keel_state.keel_waterline_z = 0.05;
+  c.keel_state.keel_x_cp = 0.0;
+  const double u = 1.1, s = 0.02;
+  ASSERT_EQ(c.run(kIdealSection, u, s), KeelForceStatus::ok);
+  const KeelData& k = c.keel;
+  const KeelState& ks = c.keel_state;
+  const KeelStripFactors& f = c.factors;
+  const KeelStripGrid& g = c.grid;
+  const BoatAttitude& att = c.att;
+  const double q = c.hull.q_water, b = ks.keel_span, pitch = c.forces.pitch_angle;
+  ASSERT_NE(k.keel_chord(1), k.keel_chord(8));
+
+  // End plate of the bulb.
+  const double a_p = pitch * att.tan_heel + att.Delta;
+  const double beta = att.Delta + c.hull.heeled_flow_angle;
+  const double A = ks.keel_aspect_multiplier * b / k.keel_mean_chord;
+  const double e = std::max(std::max(k.keel_chord(8) * k.keel_tc(8) - k.keel_chord(6) * k.keel_tc(6), 0.0),
+                            c.bulb.bulb_dim1);
+  const double r = e / (ks.keel_aspect_multiplier * b) + 0.5 * (std::fabs(a_p) * k.keel_chord(8) / k.keel_mean_chord) / A;
+  const double poly = (((1.5171 * r - 3.5239) * r + 3.3463) * r - 1.9266) * r + 1.0;
+  const double w = 2.0 * c.foils.keel_lift_factor * std::cos(k.keel_angle - pitch * att.cos_heel) / A;
+  const double E = (w + std::sqrt(w * w + 1.0)) / (w * poly + std::sqrt(w * poly * w * poly + 1.0));
+  ASSERT_GT(std::fabs(E - 1.0), 0.01);
+
+  // Strip sums, root strip kept.
+  double sum_d = 0, sum_s = 0, sum_dz = 0, sum_sz = 0, cl_1 = 0, s_1 = 0, sig_1 = 0, gam_1 = 0;
+  for (int i = 1; i <= 8; ++i) {
+    const double induced = f.strip_induced_keel(i) * a_p + f.strip_induced_hull(i) * beta;
+    const double alpha = f.strip_angle_factor(i) * (a_p + (f.strip_stretch(i) - 1.0) * beta) - induced;
+    const double c0 = f.strip_cl_keel(i) * a_p + f.strip_cl_hull(i) * beta;
+    const double cl = c0 / c.foils.keel_re_factor(i) *
+                      (1.0 + (k.keel_mean_chord / k.keel_chord(i)) * (4.0 / kPi) * g.strip_eta(i) * (E - 1.0));
+    ASSERT_LT(std::fabs(cl), c.foils.keel_cl_max(i));
+    const double sig = alpha - alpha * alpha * alpha / 6.0, gam = 1.0 - alpha * alpha / 2.0;
+    const double wk = k.keel_chord(i) * g.strip_weight(i);
+    sum_d += -cl * sig * wk;
+    sum_s += cl * gam * wk;
+    sum_dz += g.strip_theta(i) * wk * -cl * sig;
+    sum_sz += g.strip_theta(i) * wk * cl * gam;
+    if (i == 1) cl_1 = cl, s_1 = cl * gam, sig_1 = sig, gam_1 = gam;
+  }
+  const double F = 0.0625 * 1.0032 * kPi;
+  const double z_drag = std::clamp(sum_dz / sum_d, 0.0, 0.8) * b;
+  const double cp_depth = std::clamp(sum_sz / sum_s, 0.0, 0.8) * b;
+  ASSERT_GT(cp_depth, 0.1 * b);
+  ASSERT_LT(cp_depth, 0.8 * b);
+  ASSERT_GT(z_drag, 0.0);
+
+  const double c1 = k.keel_chord(1);
+  const double side = q * (b * F * sum_s - s_1 * c1 * s);
+  const double junction = 0.95 * q * c1 * (k.keel_tc(1) + c.hull.heeled_flow_angle) * u * u * s;
+  const double drag = q * b * F * sum_d + junction;
+  const double x_cp = k.keel_x_le - 0.25 * c1 - cp_depth * k.keel_tan_sweep;
+  const double vertical = att.sin_heel * side;
+  const double z_deep = c.upright.z_keel_deep;
+  ASSERT_GT(std::fabs(x_cp - c.pitch.lcg), 0.3);
+  auto rel = [](double v) { return 1e-10 * std::fabs(v); };
+  EXPECT_NEAR(ks.keel_cp_depth, cp_depth, rel(cp_depth));
+  EXPECT_NEAR(ks.keel_side_force, side, rel(side));
+  EXPECT_NEAR(ks.keel_drag, drag, rel(drag));
+  EXPECT_NEAR(ks.keel_x_cp, x_cp, rel(x_cp));
+  EXPECT_NEAR(ks.keel_vertical_force, vertical, rel(vertical));
+  EXPECT_NEAR(ks.keel_heel_moment, side * (cp_depth + z_deep), rel(side));
+  const double pitch_moment =
+      drag * att.cos_heel * (z_deep - ks.keel_waterline_z + z_drag) - vertical * (x_cp - c.pitch.lcg);
+  EXPECT_NEAR(ks.keel_pitch_moment, pitch_moment, rel(side));
+
+  // The root strip's lift carried onto the hull, and its side and drag there.
+  const double t = 2.0 * (beta * f.strip_induced_hull(1) / c.hull_geom.keel_hull_geom(8) + a_p * f.strip_induced_keel(1)) /
+                   f.strip_stretch(1);
+  const double rt = 4.0 * f.keel_mapped_radius * t;
+  const double t_reduced = std::fabs(rt) > std::fabs(cl_1) ? 0.0 : cl_1 - rt;
+  const double root_cl = 0.5 * ks.keel_aspect_multiplier * (cl_1 + (kPi / 4.0) * (t_reduced - cl_1));
+  EXPECT_NEAR(c.foil_state.keel_root_cl, root_cl, rel(root_cl));
+  const double H = root_cl * q * c1 * c.hull_geom.keel_hull_geom(7);
+  const double f_h = att.Phi < 0.35 ? 0.5 : 1.0;
+  const double d = c.downwash.keel_root_depth;
+  const double G = 0.5 * q * kPi * d * d * ks.keel_aspect_multiplier * c.foils.keel_case_param * beta;
+  const double hull_side = att.sin_leeway * att.Delta * f_h * G +
+                           q * c.hull.lateral_area * c.foils.keel_case_param * std::fabs(beta) * beta +
+                           att.cos_leeway * G + (sig_1 * sig_1 * H * f_h + gam_1 * H);
+  const double hull_drag = att.cos_leeway * att.Delta * f_h * G - att.sin_leeway * G + (gam_1 * sig_1 * H * f_h - sig_1 * H);
+  EXPECT_GT(std::fabs(H), 1.0);
+  EXPECT_NEAR(c.hull.hull_side_force, hull_side, rel(hull_side));
+  EXPECT_NEAR(c.hull.hull_drag, hull_drag, rel(G));
 }
 
 TEST(KeelForces, KeelWithoutEffectiveSpanOrWithoutSectionFailsWithItsOwnStatus) {

@@ -1,7 +1,8 @@
 // Rudder forces: Helmbold's lifting-surface slope with the free-surface
 // mirror, the cross-flow term, downwash of the keel and hull in its three
-// regimes, the submerged root, stall, the dry rudder, the mirror symmetry of
-// canted twin blades, the depth of the rudder volume, and one call's cost.
+// regimes, the submerged root, stall, the dry rudder, the moments of a heeled
+// centreline rudder, the mirror symmetry of canted twin blades, the depth of
+// the rudder volume, and one call's cost.
 #include "hydro/rudder_forces.hpp"
 
 #include <gtest/gtest.h>
@@ -274,6 +275,95 @@ TEST(RudderForces, TwinBladesMirrorEachOtherUprightAndTheLeeBladeStandsVerticalA
   EXPECT_EQ(windward.side, 0.0);
   EXPECT_EQ(windward.drag, 0.0);
   EXPECT_EQ(c.rudder_state.rudder_root_gap, -0.3 - 1.1);
+}
+
+// Heeled and crabbing, a centreline rudder with a swept centre of pressure
+// well aft of the centre of gravity.  The blade's thickness at the root
+// only makes its near-surface wave drag D_w: without it the drag along the
+// boat is X and the normal force N; with it the drag grows by cos(leeway)
+// D_w and the normal force by sin(leeway) D_w, and the heeling moment, side
+// and vertical forces take that total N_t.  The pitching moment
+// h_cp X cos(heel) - N sin(heel) (x_cp - lcg) has no wave-drag term.
+TEST(RudderForces, CentrelineMomentsTakeTheNormalForceAtItsArmAndTheWaveDragInTheHeel) {
+  auto heeled = [](double tc_root) {
+    RudderCase c = behind_loaded_keel(6.0);
+    c.rudder.rudder_angle = 0.03;
+    c.rudder.rudder_tan_sweep = std::tan(0.1);
+    c.rudder_state.rudder_cp_depth = 0.5;
+    c.rudder.rudder_tc_root = tc_root;
+    c.run(kIdealSection, 0.8);
+    return c;
+  };
+  const RudderCase thin = heeled(0.0);
+  const RudderCase thick = heeled(0.12);
+  const RudderState& a = thin.rudder_state;
+  const RudderState& b = thick.rudder_state;
+  const BoatAttitude& att = thin.att;
+  const double X = a.rudder_drag, N = a.rudder_normal_force;
+  const double wave = (b.rudder_drag - X) / att.cos_leeway;
+  ASSERT_GT(wave * att.sin_leeway, 1e-6 * std::fabs(N));
+
+  const RudderData& r = thin.rudder;
+  const double x_cp = r.rudder_x_le - 0.25 * r.rudder_chord_root - r.rudder_tan_sweep * 0.5;
+  ASSERT_LT(x_cp - thin.pitch.lcg, -3.0);
+  const double pitch = 0.8 * X * att.cos_heel - N * att.sin_heel * (x_cp - thin.pitch.lcg);
+  const double n_t = N + wave * att.sin_leeway;
+  const double tol = 1e-12 * std::fabs(N);
+  EXPECT_NEAR(a.rudder_pitch_moment, pitch, tol * 5.0);
+  EXPECT_NEAR(b.rudder_pitch_moment, pitch, tol * 5.0);
+  EXPECT_NEAR(b.rudder_normal_force, n_t, tol);
+  EXPECT_NEAR(b.rudder_heel_moment, 0.4 * r.rudder_tip_depth * n_t, tol);
+  EXPECT_NEAR(b.rudder_side_force, att.cos_heel * n_t, tol);
+  EXPECT_NEAR(b.rudder_vertical_force, att.sin_heel * n_t, tol);
+}
+
+// Upright, canted blades behind a loaded keel with the hull's downwash, a
+// dynamic pitch and near-surface wave drag: at leeway -delta each blade does
+// what its mirror image did at +delta (keel lift, hull downwash and leeway
+// all change sign, the rudder angle is 0).  Side force and heeling moment
+// change sign; drag, vertical force and pitching moment do not.
+TEST(RudderForces, TwinBladesMirrorEachOtherAcrossTheCentrelineUpright) {
+  auto blades = [](double leeway, TwinBladeForces& lee, TwinBladeForces& windward) {
+    RudderCase c;
+    c.rudder.NRUDER = 2;
+    c.rudder.rudder_span = 1.1;
+    c.rudder.rudder_cant = 0.2;
+    c.rudder.rudder_cos_cant = std::cos(0.2);
+    c.rudder.rudder_tc_root = 0.12;
+    c.rudder.rudder_angle = 0.0;
+    c.set_attitude(0.0, leeway);
+    c.forces.pitch_angle = 0.01;
+    c.downwash.keel_lift_coef = leeway > 0.0 ? 0.02 : -0.02;
+    c.downwash.keel_root_depth = 0.4;
+    c.downwash.hull_downwash_angle = 0.5 * leeway;
+    c.layers.hull_depth = 0.6;
+    c.foil_state.rudder_wake_span = 0.8;
+    c.keel_state.keel_x_cp = c.rudder.rudder_x_le + 4.0;
+    c.hull.x_max_section = c.keel_state.keel_x_cp + 0.5;
+    const TwinRudder twin = twin_pair();
+    compute_twin_rudder_forces(kIdealSection, twin, 1, c.blocks(), lee);
+    compute_twin_rudder_forces(kIdealSection, twin, 2, c.blocks(), windward);
+  };
+  TwinBladeForces lee_p, wind_p, lee_m, wind_m;
+  blades(0.06, lee_p, wind_p);
+  blades(-0.06, lee_m, wind_m);
+  ASSERT_GT(lee_p.side, 0.0);
+  EXPECT_GT(std::fabs(lee_p.side - wind_p.side), 1e-3 * lee_p.side);  // the blades see different downwash
+  struct Pair {
+    const char* what;
+    const TwinBladeForces& plus;
+    const TwinBladeForces& minus;
+  };
+  const Pair pairs[] = {{"lee blade at +delta, windward at -delta", lee_p, wind_m},
+                        {"windward blade at +delta, lee at -delta", wind_p, lee_m}};
+  for (const Pair& p : pairs) {
+    const double tol = 1e-12 * std::fabs(p.plus.side);
+    EXPECT_NEAR(p.minus.side, -p.plus.side, tol) << p.what;
+    EXPECT_NEAR(p.minus.heel, -p.plus.heel, tol) << p.what;
+    EXPECT_NEAR(p.minus.drag, p.plus.drag, tol) << p.what;
+    EXPECT_NEAR(p.minus.vert, p.plus.vert, tol) << p.what;
+    EXPECT_NEAR(p.minus.pitch, p.plus.pitch, 10.0 * tol) << p.what;
+  }
 }
 
 TEST(RudderForces, DepthOfTheRudderVolumeForTheRightingMoment) {
