@@ -35,6 +35,22 @@ void build(SailRig& r, double phi, double frac = 0.33) {
   ASSERT_EQ(build_jib_stations(frac, r.sail_setup(), r.work.attitude, g), JibStationStatus::ok);
 }
 
+// The headsail's shadow depth at station i below the windward deck edge,
+// seen from the control point along the wind: rho = (sin(heel) - 0.06) -
+// ((bat + Cz) cos(heel) - sin(heel) Cy)/yd, yd the deck half-breadth where
+// the upwind track meets the deck edge; -1 when it meets no deck edge.
+double jib_shadow_depth(const SailRig& r, double heel, int i) {
+  const SailVortexLines& jv = r.work.vortex_geometry.strip_geometry_jib;
+  const JibStripState& js = r.work.jib_strips;
+  const double bat = r.setup.rig.boom_above_tack;
+  const double s = js.jib_wind_dir.y[i] / (std::cos(heel) * js.jib_wind_dir.x[i]);
+  const double x = find_deck_intersection(r.setup.upright, r.work.attitude, bat, r.setup.rig.boom_length,
+                                          jv.control_x[i], jv.control_y[i], jv.control_z[i], s);
+  const double yd = r.deck.half_breadth(x);
+  if (yd <= 0.0) return -1.0;
+  return (std::sin(heel) - 0.06) - ((bat + jv.control_z[i]) * std::cos(heel) - std::sin(heel) * jv.control_y[i]) / yd;
+}
+
 double sum(const StripArray& a) {
   double s = 0.0;
   for (double v : a) s += v;
@@ -478,16 +494,7 @@ TEST(SailStations, DeckShadowOnTheLowestStations) {
   // cos(heel) - sin(heel) Cy)/yd, takes the wind down to max(1 - 20 rho,
   // 0.1) of itself, from the foot up to the first clear station, never
   // above station 16.
-  const SailVortexLines& jv = r->work.vortex_geometry.strip_geometry_jib;
-  const double bat = r->setup.rig.boom_above_tack;
-  const auto shadow_depth = [&](int i) {
-    const double s = js.jib_wind_dir.y[i] / (std::cos(heel) * js.jib_wind_dir.x[i]);
-    const double x = find_deck_intersection(r->setup.upright, r->work.attitude, bat, r->setup.rig.boom_length,
-                                            jv.control_x[i], jv.control_y[i], jv.control_z[i], s);
-    const double yd = r->deck.half_breadth(x);
-    if (yd <= 0.0) return -1.0;  // the wind passes no deck edge: clear
-    return (std::sin(heel) - 0.06) - ((bat + jv.control_z[i]) * std::cos(heel) - std::sin(heel) * jv.control_y[i]) / yd;
-  };
+  const auto shadow_depth = [&](int i) { return jib_shadow_depth(*r, heel, i); };
   const int top = r->work.wind_profile.jib_shadow_station;
   ASSERT_LT(top, 32);
   EXPECT_GE(top, 16);
@@ -508,6 +515,76 @@ TEST(SailStations, DeckShadowOnTheLowestStations) {
     u_max = std::max(u_max, std::fabs(v0 * js.jib_incidence_cos[i]));
   }
   EXPECT_NEAR(k.jib_onset_u_max, u_max, 1e-9);
+}
+
+// The headsail's shadow is looked for on the sixteen lowest stations only:
+// on a very beamy deck (half-breadth 6 m) heeled to 60 degrees, sailing
+// at 150 degrees to the true wind, the upwind tracks of stations 31 up to 15
+// all pass below the windward deck edge, but the run stops at station 16,
+// and station 15 keeps its wind.
+TEST(SailStations, HeadsailShadowRunEndsAtStation16) {
+  auto r = make_sail_rig({{kHboomItem, "1.3"}});
+  ASSERT_TRUE(r->ok) << r->problem;
+  r->deck.Y = 6.0;
+  r->deck.write_to(r->setup.upright);
+  r->setup.wind.sin_twa = std::sin(150.0 * kDeg);
+  r->setup.wind.cos_twa = std::cos(150.0 * kDeg);
+  const double heel = 60.0 * kDeg;
+  build(*r, heel);
+  for (int i = 31; i >= 15; --i) ASSERT_GT(jib_shadow_depth(*r, heel, i), 0.0) << i;
+  EXPECT_EQ(r->work.wind_profile.jib_shadow_station, 16);
+  const JibStripState& js = r->work.jib_strips;
+  const auto free_wind = [&](double z) {
+    int interval = 8;
+    const BoatState& b = r->work.boat;
+    const double vt = wind_speed_at(r->setup.wind, (r->work.heeled_rig.rig_base_height + z) * std::cos(heel), interval);
+    return std::hypot(vt * r->setup.wind.cos_twa + b.boat_vx, vt * r->setup.wind.sin_twa - b.boat_vy);
+  };
+  for (int i : {31, 17, 16}) {
+    const double v0 = free_wind(r->setup.stations.jib_z[i]);
+    EXPECT_NEAR(js.jib_wind_speed[i], v0 * std::max(1.0 - 20.0 * jib_shadow_depth(*r, heel, i), 0.1), 1e-9 * v0) << i;
+  }
+  EXPECT_NEAR(js.jib_wind_speed[15], free_wind(r->setup.stations.jib_z[15]), 1e-12);
+}
+
+// Height of the mirror line below the boom, H = bat + (h0 - bat) s per sail
+// (s its foot's share outboard), h0 = max(rig base height, deck half-beam
+// tan(heel) + bat): the heeled water surface at the rig base, until the
+// windward deck edge, bat above the tack's level, stands higher (beyond 34
+// degrees on the example).  The mirror angle is twice the heel times the
+// larger share.  With the boom eased outboard the mainsail's share is 0.61
+// and the headsail's 0, so its line stays at the deck, bat below the boom.
+TEST(SailStations, MirrorLineHeightFromTheRigBaseOrTheWindwardDeckEdge) {
+  struct Row {
+    double heel_deg;
+    bool deck_edge_wins;
+  };
+  for (const Row& row : {Row{20.0, false}, Row{40.0, true}, Row{50.0, true}}) {
+    SCOPED_TRACE(row.heel_deg);
+    auto r = make_sail_rig();
+    ASSERT_TRUE(r->ok) << r->problem;
+    r->trims().X1 = 0.6;
+    const double heel = row.heel_deg * kDeg;
+    build(*r, heel);
+    const RigGeometry& rig = r->setup.rig;
+    const double bat = rig.boom_above_tack;
+    const double sm = r->work.sheet_solve.main_foot_outboard, sj = r->work.sheet_solve.jib_foot_outboard;
+    ASSERT_GT(sm, 0.5);
+    ASSERT_EQ(sj, 0.0);
+    const double base = rig.HBOOM;  // no sinkage
+    const double deck_edge = r->deck.Y * std::tan(heel) + bat;
+    ASSERT_EQ(deck_edge > base, row.deck_edge_wins);
+    const double h0 = std::max(base, deck_edge);
+    const double a = 2.0 * heel * sm;
+    const HeeledRigGeometry& h = r->work.heeled_rig;
+    EXPECT_NEAR(h.mirror_sin, std::sin(a), 1e-15);
+    EXPECT_NEAR(h.mirror_cos, std::cos(a), 1e-15);
+    const double hm = bat + (h0 - bat) * sm;
+    EXPECT_NEAR(h.main_mirror_dy, hm * std::sin(a), 1e-12);
+    EXPECT_NEAR(h.main_mirror_dz, hm * (1.0 + std::cos(a)), 1e-12);
+    EXPECT_NEAR(h.jib_mirror_dy, bat * std::sin(a), 1e-12);
+    EXPECT_NEAR(h.jib_mirror_dz, bat * (1.0 + std::cos(a)), 1e-12);
+  }
 }
 
 // Headsail camber: capped at 0.18 for NACA-type sections, never negative at
