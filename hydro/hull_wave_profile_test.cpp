@@ -320,7 +320,7 @@ TEST(HullWaveProfile, LargestSectionOutsideTheWettedLengthFails) {
 // comes from the spline through stations 15..19 around it, which meets the
 // zero to 1e-4 m (0.02 % of the station spacing).  Five stations shifted by
 // one, or the last five of the hull, take in a bend and miss it by 2 mm or
-// more; a straight line between stations 16 and 17 misses it by 5 mm.
+// more; a straight line between stations 16 and 17 misses it by 1.2 mm.
 TEST(HullWaveProfile, ForwardEndOfAHeeledHullWithADryBowIsTheZeroOfTheKeelDepth) {
   const double fn = 0.35, p = 0.2, Z = 0.02, P = 0.004, x0 = 3.3, g = 0.1;
   const BoatAttitude att = immersed_test::heeled(10.0);
