@@ -221,11 +221,16 @@ TEST(CombinedRigTable, CirculationOfBothSailsAndTheApparentWindOverTheHeight) {
     SCOPED_TRACE(c.what);
     testing::ReportBlocks b;
     b.set_linear_sails();
-    b.set_linear_wind(8.0, 0.0);
+    // A true wind of 6 m/s at the water growing by 0.1 m/s per metre, the
+    // boom 1.8 m above the water, 25 degrees of heel.
+    b.set_linear_wind(6.0, 0.1);
     b.setup->wind_profile.cos_twa = 0.8;
     b.setup->wind_profile.sin_twa = 0.6;
     b.work->boat.boat_vx = 3.0;
     b.work->boat.boat_vy = 0.2;
+    b.work->heeled_rig.rig_base_height = 1.8;
+    b.work->attitude.Phi = 25.0 * M_PI / 180.0;
+    set_attitude_trigonometry(b.work->attitude);
     if (c.change) c.change(b);
     testing::ReportFiles files;
     write_combined_rig_table(files.units(), *b.setup, *b.work);
@@ -254,9 +259,12 @@ TEST(CombinedRigTable, CirculationOfBothSailsAndTheApparentWindOverTheHeight) {
       }
       EXPECT_NEAR(rows[k].z, z, 6e-5);
       EXPECT_NEAR(rows[k].circulation, g, 6e-5);
-      // Apparent wind of 8 m/s at 0.8, 0.6 and the boat at (3, 0.2): (9.4, 4.6).
-      EXPECT_NEAR(rows[k].vaw, std::hypot(9.4, 4.6), 6e-5);
-      EXPECT_NEAR(rows[k].awa, std::atan2(4.6, 9.4) * 180.0 / M_PI, 6e-5);
+      // The true wind at the row's height above the water, (z + 1.8) cos 25,
+      // at 0.8, 0.6 and the boat at (3, 0.2).
+      const double vt = 6.0 + 0.1 * (z + 1.8) * std::cos(25.0 * M_PI / 180.0);
+      const double wx = 0.8 * vt + 3.0, wy = 0.6 * vt - 0.2;
+      EXPECT_NEAR(rows[k].vaw, std::hypot(wx, wy), 6e-5);
+      EXPECT_NEAR(rows[k].awa, std::atan2(wy, wx) * 180.0 / M_PI, 6e-5);
     }
     EXPECT_EQ(rows[0].z, c.top);
     EXPECT_EQ(rows[32].z, c.bottom);
