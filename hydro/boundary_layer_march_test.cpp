@@ -328,8 +328,8 @@ TEST(BoundaryLayerMarch, ImmersedTransomRaisesTheFormFactorByItsBaseDrag) {
 // pair of stations aft of transition, its right-hand side integrated by
 // Simpson's rule from the friction of the lag-entrainment closure at each
 // station's momentum thickness and shape factor.  A layer that ignored the
-// transverse curvature term, or took it with the wrong sign, would put
-// 2 c theta more or less on the left, a third to twice the friction term.
+// transverse curvature term, or took it with the wrong sign, would be off by
+// c theta or 2 c theta, tens of per cent of the friction term on these bodies.
 TEST(BoundaryLayerMarch, TurbulentLayerOnAConeKeepsTheMomentumIntegral) {
   struct Case {
     double r0, c;
