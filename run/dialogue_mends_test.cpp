@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -16,16 +17,20 @@
 #include "run/case_input_fixture.hpp"
 #include "run/program_frame.hpp"
 #include "run/run_sequence.hpp"
+#include "run/solve_dialogue.hpp"
 #include "textio/fatal_error.hpp"
 
 namespace brevanto {
 namespace {
 
 // Answers from a list of statuses (the last repeats).  A completed call n
-// (from 1) leaves heel n degrees, 6 knots less n/100 and n spikes; it keeps
-// the best state as the trim objective does (strictly better, its trims).
+// (from 1) leaves heel n degrees, 6 knots less n/100, n spikes and the
+// PENALTY of its entry in `penalties` (the last repeats), worth F_merit (1 -
+// PENALTY) (6 - n/100); it keeps the best state as the trim objective does
+// (strictly better, its trims).
 struct Objective {
   std::vector<int> statuses{0};
+  std::vector<double> penalties{0.0};
   bool keeps_best = true;  // false: no evaluation qualifies as the best
   double first_x4 = 0.0;   // > 0: the first call lowers X4 to it, as the headsail clew solve may
   std::vector<TrimVector> seen;
@@ -41,8 +46,9 @@ struct Objective {
     s.work.attitude.cos_heel = std::cos(s.work.attitude.Phi);
     s.work.boat.V_boat = (6.0 - n / 100.0) / pc.knots_per_mps;
     s.work.boat.boat_vx = s.work.boat.V_boat;
-    s.work.sail_forces.PENALTY = 0.0;
-    const double f = -(6.0 - n / 100.0);
+    const double penalty = penalties[std::min(seen.size(), penalties.size()) - 1];
+    s.work.sail_forces.PENALTY = penalty;
+    const double f = -(1.0 - penalty) * (6.0 - n / 100.0);
     BestFlowState& best = s.progress.best_flow;
     if (keeps_best && f < best.best_objective) {
       best.best_objective = f;
@@ -169,6 +175,64 @@ TEST(DialogueMends, SummaryFMeritIsTheBestOfTheRunAndNeverItsStartValue) {
   const DialogueRun first = run_example("0\n\n", spiky, state2);
   EXPECT_TRUE(has_line(first.console, " F_merit =   5.99000000000000     ")) << first.console;
   EXPECT_EQ(first.console.find("1000"), std::string::npos);
+}
+
+// A run whose state to present (its best, or the latest while none
+// qualified as the best) has PENALTY 1 or more ends on the fatal path with
+// that state's PENALTY and apparent wind angle, without a summary; a pass
+// that moves off such a start ends regularly.  (A negative budget: the
+// optimiser evaluates nothing, so the re-evaluation is call 2.)
+TEST(DialogueMends, RunWithoutPhysicalSailFlowEndsOnTheFatalPath) {
+  struct Case {
+    const char* what;
+    const char* answers;
+    std::vector<double> penalties;
+    bool keeps_best;
+    const char* penalty_shown;  // as printed; empty: the run ends regularly
+    int state_shown;       // the call whose apparent wind is shown
+  };
+  const Case cases[] = {
+      {"no pass, the first state not physical", "0\n\n", {99.0}, true, "99.0000000000000", 1},
+      {"the pass leaves the best state not physical: the best's PENALTY, not the latest's", "-1\n0\n\n",
+       {99.0, 150.0}, true, "99.0000000000000", 1},
+      {"the pass moves off to a physical state", "-1\n0\n\n", {99.0, 0.5}, true, "", 0},
+      {"no best state: the latest state's figures", "0\n\n", {1.0}, false, "1.00000000000000", 1},
+      {"PENALTY just below 1 is physical", "0\n\n", {0.999}, true, "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Objective obj;
+    obj.penalties = c.penalties;
+    obj.keeps_best = c.keeps_best;
+    std::unique_ptr<RunState> state;
+    const DialogueRun run = run_example(c.answers, obj, state);
+    if (*c.penalty_shown == '\0') {
+      EXPECT_FALSE(run.fatal) << run.console;
+      EXPECT_EQ(count_of_text(run.console, " F_merit ="), 1);
+      continue;
+    }
+    ASSERT_TRUE(run.fatal) << run.console;
+    // The apparent wind of the state shown: the calls leave heel n degrees
+    // and the boat's velocity ahead equal to its speed.
+    RunState at = *state;
+    const int n = c.state_shown;
+    at.work.attitude.Phi = n * at.setup.constants.deg_to_rad;
+    at.work.attitude.cos_heel = std::cos(at.work.attitude.Phi);
+    at.work.boat.V_boat = (6.0 - n / 100.0) / at.setup.constants.knots_per_mps;
+    at.work.boat.boat_vx = at.work.boat.V_boat;
+    char awa[16];
+    std::snprintf(awa, sizeof awa, "%7.1f", apparent_wind_angle(at) / at.setup.constants.deg_to_rad);
+    const std::string ending = std::string("\n") +
+                               " No physical sail-flow solution found; the best state found has:\n"
+                               " PENALTY =   " + c.penalty_shown + "     \n"
+                               " apparent wind angle =" + awa + " degrees\n"
+                               " The true wind or its angle lies outside what the sail model can sail.\n"
+                               "\n"
+                               " fatal error occured, execution terminated\n";
+    EXPECT_NE(run.console.find(ending), std::string::npos) << run.console;
+    EXPECT_EQ(count_of_text(run.console, " F_merit ="), 0);
+    EXPECT_EQ(count_of_text(run.console, "execution time"), 0);
+  }
 }
 
 // A trim outside the limits of its pass (X4 lowered below 0.05 by the

@@ -42,6 +42,13 @@ struct StartingValues {
   double v0 = 0.0;
 };
 
+// PENALTY and apparent wind angle (rad) of the run's best state, taken when
+// it became the best.
+struct BestStateFigures {
+  double PENALTY = 0.0;
+  double AWA = 0.0;
+};
+
 struct RunLocals {
   CaseFileResult case_file;         // title, appendage file name, main hoist
   TrimVector trims_as_read;         // X1..X4 right after the hull is read
@@ -50,6 +57,7 @@ struct RunLocals {
   StartingEstimate start;           // starting estimate handed to the sail model
   StartingValues starting_values;   // copied before the first solve, never refreshed
   double last_objective = 1.0;      // objective of the last trim evaluation (minus its F_merit)
+  BestStateFigures best_figures;    // of the best state, while there is one
 };
 
 struct RunContext {

@@ -27,10 +27,20 @@ constexpr double kNoRestart = 1.0;
 constexpr double kLargerTrims = 1.1;
 constexpr double kSmallerTrims = 0.864;
 
+// PENALTY from which a flow solution is not physical (F_merit 0 or below).
+constexpr double kUnphysicalPenalty = 1.0;
+
+// One trim evaluation; when it became the run's best state, its PENALTY and
+// apparent wind angle are kept with it.
 TrimEvaluation evaluate(RunContext& ctx) {
-  TrimEvaluation ev = ctx.trim_objective(ctx.state);
-  if (ev.Ispike) ctx.state.progress.statics.Ispike = *ev.Ispike;
+  RunState& s = ctx.state;
+  const double best_before = s.progress.best_flow.best_objective;
+  TrimEvaluation ev = ctx.trim_objective(s);
+  if (ev.Ispike) s.progress.statics.Ispike = *ev.Ispike;
   ctx.locals.last_objective = ev.objective;
+  if (s.progress.best_flow.best_objective != best_before) {
+    ctx.locals.best_figures = {s.work.sail_forces.PENALTY, apparent_wind_angle(s)};
+  }
   return ev;
 }
 
@@ -113,7 +123,8 @@ struct FoundSolution {
         work(std::make_unique<WorkingData>(ctx.state.work)),
         best(ctx.state.progress.best_flow),
         Ispike(ctx.state.progress.statics.Ispike),
-        objective(ctx.locals.last_objective) {}
+        objective(ctx.locals.last_objective),
+        best_figures(ctx.locals.best_figures) {}
 
   void restore(RunContext& ctx) const {
     ctx.state.progress.trims = trims;
@@ -121,6 +132,7 @@ struct FoundSolution {
     ctx.state.progress.best_flow = best;
     ctx.state.progress.statics.Ispike = Ispike;
     ctx.locals.last_objective = objective;
+    ctx.locals.best_figures = best_figures;
   }
 
   TrimVector trims;
@@ -128,6 +140,7 @@ struct FoundSolution {
   BestFlowState best;
   int Ispike;
   double objective;
+  BestStateFigures best_figures;
 };
 
 bool wants_retry_from_trims_as_read(RunContext& ctx) {
@@ -203,6 +216,29 @@ void run_pass(RunContext& ctx, int budget) {
     textio::write_list(u, kConsoleOutput, "convergence for the optimum could not be repeated");
     throw FatalError::fatal_path("best state not repeated");
   }
+}
+
+// The state the run would present, the best (or, while none has qualified
+// as the best, the latest), with its PENALTY and apparent wind angle (rad).
+BestStateFigures presented_state_figures(const RunContext& ctx) {
+  if (ctx.state.progress.best_flow.found) return ctx.locals.best_figures;
+  return {ctx.state.work.sail_forces.PENALTY, apparent_wind_angle(ctx.state)};
+}
+
+// The end of a run whose state to present has no physical sail flow: what
+// was found instead of a summary, then the fatal path (the report shows no
+// equilibrium).
+void end_if_no_physical_flow(RunContext& ctx) {
+  const BestStateFigures f = presented_state_figures(ctx);
+  if (f.PENALTY < kUnphysicalPenalty) return;
+  textio::Units& u = ctx.units;
+  textio::write_list(u, kConsoleOutput);
+  textio::write_list(u, kConsoleOutput, "No physical sail-flow solution found; the best state found has:");
+  textio::write_list(u, kConsoleOutput, "PENALTY =", f.PENALTY);
+  textio::write_fixed(u, kConsoleOutput, "(A22,F7.1,A8)", " apparent wind angle =",
+                      f.AWA / ctx.state.setup.constants.deg_to_rad, " degrees");
+  textio::write_list(u, kConsoleOutput, "The true wind or its angle lies outside what the sail model can sail.");
+  throw FatalError::fatal_path("no physical sail-flow solution");
 }
 
 void write_summary(RunContext& ctx) {
@@ -288,6 +324,7 @@ void run_optimisation_dialogue(RunContext& ctx) {
                      "between 100 and 500 is recommended:");
   int budget = read_budget(ctx, 0);
   if (budget == 0) {
+    end_if_no_physical_flow(ctx);
     write_summary(ctx);
     return;
   }
@@ -298,6 +335,7 @@ void run_optimisation_dialogue(RunContext& ctx) {
     textio::write_list(u, kConsoleOutput);
     const double pass_start = ctx.clock();
     run_pass(ctx, budget);
+    end_if_no_physical_flow(ctx);
     write_summary(ctx);
     const double minutes = (ctx.clock() - pass_start) / 60.0;
     textio::write_fixed(u, kConsoleOutput, "(A15,F7.2,A8)", " execution time", minutes, " minutes");

@@ -24,7 +24,13 @@
 // the fatal path, as it does on an answer that is not an integer.  The end
 // of console input at a budget question is taken as 0.  The summary's
 // F_merit is the best of the run (that of the state it shows while no
-// evaluation has qualified as the best).
+// evaluation has qualified as the best).  Where the summary would follow
+// (no pass asked for, or after a pass) and the run's best state (the latest
+// while there is none) has PENALTY 1 or more, its sail flow is not physical:
+// "No physical sail-flow solution found; the best state found has:", its
+// PENALTY and apparent wind angle, "The true wind or its angle lies outside
+// what the sail model can sail.", then FatalError::fatal_path (no summary,
+// no report body).
 #pragma once
 
 #include "run/run_sequence.hpp"

@@ -128,6 +128,10 @@ void write_trim_row(textio::Units& u, TrimRow row, const TrimVector& t, double h
       textio::write_fixed(u, kConsoleOutput, "(4F10.6,F10.3,2F10.4,I4,A16)", t.X1, t.X2, t.X3, t.X4, heel_deg,
                           knots, f_merit, ispike);
       return;
+    case TrimRow::not_physical:
+      textio::write_fixed(u, kConsoleOutput, "(4F10.6,F10.3,2F10.4,I4,A24)", t.X1, t.X2, t.X3, t.X4, heel_deg,
+                          knots, f_merit, ispike, "sail flow not physical");
+      return;
     case TrimRow::no_solution:
       textio::write_fixed(u, kConsoleOutput, "(4F10.6,TR10,A23)", t.X1, t.X2, t.X3, t.X4, "      no convergence");
       return;
@@ -208,8 +212,10 @@ TrimResult evaluate_trim(const TrimEvaluationContext& c) {
     c.best.trims = c.trims;
     c.control.best_min_spikes = std::min(c.control.best_min_spikes, ispike);
   }
-  write_trim_row(c.units, best ? TrimRow::new_best : TrimRow::completed, c.trims, w.attitude.Phi / pc.deg_to_rad,
-                 knots, f_merit, ispike);
+  const TrimRow row = sf.PENALTY >= kUnphysicalPenalty ? TrimRow::not_physical
+                      : best                              ? TrimRow::new_best
+                                                          : TrimRow::completed;
+  write_trim_row(c.units, row, c.trims, w.attitude.Phi / pc.deg_to_rad, knots, f_merit, ispike);
   return result;
 }
 

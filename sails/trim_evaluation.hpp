@@ -26,10 +26,17 @@
 //  8. F_merit = (1 - PENALTY) V_boat in knots; f = -F_merit, iflag 0.
 //  9. A new best when f < best_objective strictly and ispike <= 10: the
 //     best objective, the whole FlowState, the trims and the fewest spikes
-//     of a best are kept, and the row ends in " new best value".
+//     of a best are kept, and the row ends in " new best value".  A
+//     solution with PENALTY 1 or more is no physical sail flow (F_merit 0 or
+//     below): its row ends in "sail flow not physical" instead, never in
+//     " new best value".  It is still kept as the best while no physical
+//     state has been found (F_merit ranks every physical state above it),
+//     so that the next solves start from it and move away.
 // Console rows (fixed fields, X1..X4 in columns 1..40):
 //   completed   (4F10.6,F10.3,2F10.4,I4,A16) heel deg, V_boat kn, F_merit,
 //               ispike[, " new best value"]
+//   not physical (4F10.6,F10.3,2F10.4,I4,A24) the same items, then
+//               "sail flow not physical" in columns 75..98
 //   no solution (4F10.6,TR10,A23); too many spikes (4F10.6,F10.3,A27);
 //   clearance   (4F10.6,TR3,A31,I3) with the text only.
 // Nothing is allocated but the console rows' text.
@@ -69,6 +76,10 @@ inline constexpr int kTrimCompleted = 0;
 inline constexpr int kTrimFailed = 1;
 inline constexpr int kTrimClearanceViolated = 10;
 
+// PENALTY from which a flow solution is not physical: F_merit is then zero
+// or below.
+inline constexpr double kUnphysicalPenalty = 1.0;
+
 struct TrimResult {
   int ispike = 0;
   bool ispike_written = false;  // false only when the clew solve failed
@@ -92,7 +103,7 @@ TrimResult evaluate_trim(const TrimEvaluationContext& ctx);
 
 // One console row of an evaluation; the values a row does not show are
 // ignored.
-enum class TrimRow { completed, new_best, no_solution, too_many_spikes, shroud_clash, spreader_clash };
+enum class TrimRow { completed, new_best, not_physical, no_solution, too_many_spikes, shroud_clash, spreader_clash };
 void write_trim_row(textio::Units& units, TrimRow row, const TrimVector& trims, double heel_deg, double knots,
                     double f_merit, int ispike);
 

@@ -33,12 +33,17 @@ std::string row(TrimRow kind, double heel, double knots, double f_merit, int isp
 
 // The rows line up under the header of the evaluation table: the trims in
 // columns 1..40, the heel in 41..50, speed 51..60, F_merit 61..70, spikes
-// 71..74 and the remark in 75..90; the texts end where the layouts put them.
+// 71..74 and the remark in 75..90 (75..98 for a flow that is not physical);
+// the texts end where the layouts put them.
 TEST(TrimRows, LayoutOfEveryRow) {
   const std::string trims = "  0.123457  1.500000  0.070000 -0.250000";
   EXPECT_EQ(row(TrimRow::completed, 17.25, 6.54321, 6.1234, 3), trims + "    17.250    6.5432    6.1234   3\n");
   EXPECT_EQ(row(TrimRow::new_best, 17.25, 6.54321, 6.1234, 3),
             trims + "    17.250    6.5432    6.1234   3  new best value\n");
+  // A flow that is not physical: the completed row's items, then its text
+  // right-justified in 75..98.
+  EXPECT_EQ(row(TrimRow::not_physical, 1.667, 3.40884, -334.29638, 2),
+            trims + "     1.667    3.4088 -334.2964   2  sail flow not physical\n");
   EXPECT_EQ(row(TrimRow::no_solution, 0, 0, 0, 0), trims + std::string(19, ' ') + "no convergence\n");
   EXPECT_EQ(row(TrimRow::too_many_spikes, 21.5, 0, 0, 0),
             trims + "    21.500" + std::string(8, ' ') + "too many spikes    \n");
