@@ -120,21 +120,25 @@ TEST(DialogueMends, FailedRetryRestoresTheSolutionFound) {
   EXPECT_TRUE(has_line(run.console, " Ispike  =           3"));
 }
 
-// The re-evaluation at the pass's optimum fails (status 1) or clashes with
-// the rig (10): the message, then the best trims of the run are evaluated
+// The re-evaluation at the pass's optimum fails (status 1), clashes with
+// the rig (10) or finds a sail flow that is not physical while the best
+// state's is: the message, then the best trims of the run are evaluated
 // again and that state is reported; without a best state the run still ends
 // on the fatal path.  (A negative budget: the optimiser evaluates nothing,
 // so the re-evaluation is call 2.)
 TEST(DialogueMends, FailedReevaluationFallsBackToTheBestTrims) {
   struct Case {
     int status;
+    double penalty;  // of the re-evaluation
     const char* message;
   };
-  const Case cases[] = {{1, " convergence for the optimum could not be repeated"},
-                        {10, " the rig cuts into the headsail at the optimum"}};
+  const Case cases[] = {{1, 0.0, " convergence for the optimum could not be repeated"},
+                        {10, 0.0, " the rig cuts into the headsail at the optimum"},
+                        {0, 99.0, " the sail flow at the optimum is not physical"}};
   for (const Case& c : cases) {
     Objective obj;
     obj.statuses = {0, c.status, 0};
+    obj.penalties = {0.0, c.penalty, 0.0};
     std::unique_ptr<RunState> state;
     const DialogueRun run = run_example("-1\n0\n\n", obj, state);
     ASSERT_FALSE(run.fatal) << run.console;
@@ -154,6 +158,19 @@ TEST(DialogueMends, FailedReevaluationFallsBackToTheBestTrims) {
   EXPECT_TRUE(run.fatal);
   EXPECT_TRUE(has_line(run.console, " convergence for the optimum could not be repeated"));
   EXPECT_EQ(none.seen.size(), 2u);
+
+  // The best trims, evaluated again, find no physical flow either.
+  Objective twice;
+  twice.penalties = {0.0, 99.0, 99.0};
+  std::unique_ptr<RunState> state3;
+  const DialogueRun again = run_example("-1\n0\n\n", twice, state3);
+  EXPECT_TRUE(again.fatal);
+  EXPECT_EQ(twice.seen.size(), 3u);
+  EXPECT_NE(again.console.find(" the sail flow at the optimum is not physical\n"
+                               " the best trims found so far are evaluated again\n"
+                               " convergence for the optimum could not be repeated\n\n fatal error occured"),
+            std::string::npos)
+      << again.console;
 }
 
 // The summary's one F_merit line: the best of the run, not that of the

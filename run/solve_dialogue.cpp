@@ -203,16 +203,22 @@ void run_pass(RunContext& ctx, int budget) {
   write_trims(s.progress.trims, x);
 
   const int status = evaluate(ctx).status;
-  if (status == 0) return;
+  // A flow at the optimum that is not physical, while the best state's is,
+  // is not reported either: the best state is evaluated again, as after a
+  // failure.  (With no physical best state the run ends after the pass.)
+  const BestFlowState& best = s.progress.best_flow;
+  const bool physical_best = best.found && ctx.locals.best_figures.PENALTY < kUnphysicalPenalty;
+  const bool unphysical = status == 0 && s.work.sail_forces.PENALTY >= kUnphysicalPenalty;
+  if (status == 0 && !(unphysical && physical_best)) return;
   textio::Units& u = ctx.units;
   textio::write_list(u, kConsoleOutput,
                      status == kRigClearanceViolated ? "the rig cuts into the headsail at the optimum"
+                     : unphysical                    ? "the sail flow at the optimum is not physical"
                                                      : "convergence for the optimum could not be repeated");
-  const BestFlowState& best = s.progress.best_flow;
   if (!best.found) throw FatalError::fatal_path("optimum not repeated");
   textio::write_list(u, kConsoleOutput, "the best trims found so far are evaluated again");
   copy_trims(s.progress.trims, best.trims);
-  if (evaluate(ctx).status != 0) {
+  if (evaluate(ctx).status != 0 || s.work.sail_forces.PENALTY >= kUnphysicalPenalty) {
     textio::write_list(u, kConsoleOutput, "convergence for the optimum could not be repeated");
     throw FatalError::fatal_path("best state not repeated");
   }

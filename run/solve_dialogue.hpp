@@ -18,10 +18,12 @@
 // question, the optimisation passes (bounds around the current trims, each
 // widened to contain its trim, the optimiser, the re-evaluation at its
 // optimum, the summary, the elapsed time, the question for a further
-// budget).  A re-evaluation that fails or whose rig cuts into the headsail
-// is reported and the trims of the run's best state are evaluated instead;
-// when there is no best state, or that evaluation fails too, the run ends on
-// the fatal path, as it does on an answer that is not an integer.  The end
+// budget).  A re-evaluation that fails, whose rig cuts into the headsail or
+// whose sail flow is not physical while the best state's is ("the sail flow
+// at the optimum is not physical") is reported and the trims of the run's
+// best state are evaluated instead; when there is no best state, or that
+// evaluation fails too or finds no physical flow, the run ends on the fatal
+// path, as it does on an answer that is not an integer.  The end
 // of console input at a budget question is taken as 0.  The summary's
 // F_merit is the best of the run (that of the state it shows while no
 // evaluation has qualified as the best).  Where the summary would follow
