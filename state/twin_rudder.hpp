@@ -4,7 +4,8 @@
 // Written by the twin-rudder immersion on every force evaluation; read by the
 // rudder force model and the force totals.  Entry 1 is the lee blade (on the
 // side of positive y, which heel immerses), entry 2 the windward blade.
-// Lengths in m, areas in m^2, volumes in m^3.
+// Lengths in m, areas in m^2, volumes in m^3.  A dry blade has zero chord,
+// area, volume, heeling lever and centre-of-pressure distances along its axis.
 #pragma once
 
 #include "numerics/index_array.hpp"
