@@ -99,7 +99,8 @@ const std::vector<MessageCase>& cases() {
        count_line(53, "too many stations, Max = 52"), ""},
       {"20 stations", 3, [] { return kShape.format3(20); }, none, HullReadStatus::failed,
        count_line(20, "stations in offset-file, at least 21 required"), ""},
-      {"7 points per section", 2, [] { return hull_test::write_format2(v_stations(21, 7)); }, none,
+      {"7 points per section", 2, [] { return hull_test::write_format2(v_stations(21, 7)); },
+       [](HullBlocks& b) { b.keel.keel_x_input = 2.0; },
        HullReadStatus::failed, " at least 8 points per section required\n", ""},
       {"volume beyond the hull", 3, [] { return kShape.format3(31); },
        [](HullBlocks& b) { b.upright.VOLUME = 100.0; }, HullReadStatus::failed,
@@ -182,6 +183,226 @@ TEST(OffsetsRecordErrors, MalformedFilesEndTheRun) {
       EXPECT_EQ(e.kind(), FatalError::Kind::input_abort);
       EXPECT_NE(std::string(e.what()).find("OFFS_BAD.TXT"), std::string::npos) << e.what();
     }
+  }
+}
+
+}  // namespace
+}  // namespace brevanto
+
+namespace brevanto {
+namespace {
+
+using hull_test::AnalyticHull;
+using hull_test::HullBlocks;
+using hull_test::OffsetStation;
+
+// A value of the offsets, the case file or the appendage file that does not
+// fit the hull is refused before the hull is built: the console line names
+// the file, the line and the value, and the run takes the fatal path.  The
+// analytic hull runs from x = -4.5 to 5.5 on 31 stations 1/3 apart, 24
+// points each: in layout 3 station i (from 0) stands on line 5 + 25 i, in
+// layout 2 on line 1 + 29 i with point p on the line 2 + p below it, in
+// layout 1 point p of station i on line 24 i + p.
+struct Refusal {
+  const char* name;
+  int format;
+  std::function<std::string(std::vector<OffsetStation>&)> file;
+  std::function<void(HullBlocks&)> adjust;
+  std::string console;
+};
+
+const AnalyticHull kHull;
+
+void no_change(HullBlocks&) {}
+
+std::string in3(std::vector<OffsetStation>& s) { return hull_test::write_format3(s); }
+std::string in2(std::vector<OffsetStation>& s) { return hull_test::write_format2(s); }
+std::string in1(std::vector<OffsetStation>& s) { return hull_test::write_format1(s); }
+
+const std::vector<Refusal>& refusals() {
+  static const std::vector<Refusal> list = {
+      // Stations: the one read later is named with the line of the other;
+      // the closest spacing allowed is 1e-6 of the 10 units from the first
+      // to the last station.
+      {"station x written twice, layout 3", 3,
+       [](std::vector<OffsetStation>& s) {
+         s[10].x = s[3].x;
+         return in3(s);
+       },
+       no_change,
+       " OFFSETS\\OFFS_MSG.TXT, line 255: station x\n lies within 1e-05 offsets units of the station on line 80\n"},
+      {"station x 1e-300 next to 0, layout 3", 3,
+       [](std::vector<OffsetStation>& s) {
+         for (auto& st : s) st.x += 4.5;  // station 0 at x = 0
+         s[6].x = 1e-300;
+         return in3(s);
+       },
+       [](HullBlocks& b) { b.keel.keel_x_input = 5.0; },
+       " OFFSETS\\OFFS_MSG.TXT, line 155: station x\n lies within 1e-05 offsets units of the station on line 5\n"},
+      {"station x written twice, layout 2", 2,
+       [](std::vector<OffsetStation>& s) {
+         s[7].x = s[6].x;
+         return in2(s);
+       },
+       no_change,
+       " OFFSETS\\OFFS_MSG.TXT, line 204: station x\n lies within 1e-05 offsets units of the station on line 175\n"},
+      {"stations 5e-6 apart, layout 1", 1,
+       [](std::vector<OffsetStation>& s) {
+         s[10].x = s[3].x + 5e-6;
+         return in1(s);
+       },
+       no_change,
+       " OFFSETS\\OFFS_MSG.TXT, line 241: station x\n lies within 1e-05 offsets units of the station on line 73\n"},
+      // Points: a half-breadth beyond the 10 units of the stations; a height
+      // farther than that from the middle height, in the file's own sign.
+      {"half-breadth 1e6, layout 3", 3,
+       [](std::vector<OffsetStation>& s) {
+         s[5].points[6].first = 1e6;
+         return in3(s);
+       },
+       no_change,
+       " OFFSETS\\OFFS_MSG.TXT, line 137: half-breadth\n"
+       " must lie between -10 and 10 offsets units (the stations' length)\n"},
+      {"half-breadth just beyond the stations' length, layout 2", 2,
+       [](std::vector<OffsetStation>& s) {
+         s[4].points[0].first = -10.0001;
+         return in2(s);
+       },
+       no_change,
+       " OFFSETS\\OFFS_MSG.TXT, line 120: half-breadth\n"
+       " must lie between -10 and 10 offsets units (the stations' length)\n"},
+      // 21 V sections of 9 points at heights 0 to 0.8: the middle height is
+      // 0.4, so heights must lie within 10 of it; measured down in the file,
+      // between -10.4 and 9.6.
+      {"height 11 below the rest, z down, layout 1", 1,
+       [](std::vector<OffsetStation>& s) {
+         s = v_stations(21, 9);
+         for (auto& st : s) {
+           for (auto& pt : st.points) pt.second = -pt.second;
+         }
+         s[2].points[3].second = -11.0;
+         return in1(s);
+       },
+       [](HullBlocks& b) { b.options.ZAXIS = false; },
+       " OFFSETS\\OFFS_MSG.TXT, line 22: height\n"
+       " must lie between -10.4 and 9.6 offsets units (about the middle)\n"},
+      // The mast with its boom and the keel root over the hull.
+      {"boom end aft of the transom", 3, in3,
+       [](HullBlocks& b) {
+         b.mast.DMAST1 = 0.2;
+         b.rig.boom_length = 4.5;
+         b.rig.x_reference = 0.1;
+       },
+       " INPUT\\BRV_MSG_IN.TXT, line 86: item 42 (x_reference)\n"
+       " must lie between 0.2 and 5.5 offsets units\n"},
+      {"mast ahead of the stem", 3, in3, [](HullBlocks& b) { b.rig.x_reference = 5.6; },
+       " INPUT\\BRV_MSG_IN.TXT, line 86: item 42 (x_reference)\n"
+       " must lie between -4.5 and 5.5 offsets units\n"},
+      {"boom end aft of the transom, x aft", 3,
+       [](std::vector<OffsetStation>& s) {
+         for (auto& st : s) st.x = -st.x;
+         return in3(s);
+       },
+       [](HullBlocks& b) {
+         b.options.XAXIS = false;
+         b.mast.DMAST1 = 0.2;
+         b.rig.boom_length = 4.5;
+         b.rig.x_reference = -1.0;  // 1.0 in the file, x aft: 1.0 aft of midships
+         b.rudder.rudder_x = -4.0;
+       },
+       " INPUT\\BRV_MSG_IN.TXT, line 86: item 42 (x_reference)\n"
+       " must lie between -5.5 and -0.2 offsets units\n"},
+      {"boom in offsets units of half a metre", 3, in3,
+       [](HullBlocks& b) {
+         b.options.SCALE = 2.0;
+         b.mast.DMAST1 = 0.2;
+         b.rig.boom_length = 4.5;
+         b.rig.x_reference = -2.2;
+       },
+       " INPUT\\BRV_MSG_IN.TXT, line 86: item 42 (x_reference)\n"
+       " must lie between -2.15 and 5.5 offsets units\n"},
+      {"keel root chord past the transom", 3, in3, [](HullBlocks& b) { b.keel.keel_x_input = -4.0; },
+       " APPEND\\MSG_APP.TXT, line 11: keel station 1 chord\n"
+       " puts the keel root's trailing edge 0.3 m aft of the transom\n"},
+      {"keel root leading edge aft of the transom", 3, in3, [](HullBlocks& b) { b.keel.keel_x_input = -4.6; },
+       " INPUT\\BRV_MSG_IN.TXT, line 88: item 43 (keel_x_input)\n"
+       " must lie between -4.5 and 5.5 offsets units\n"},
+  };
+  return list;
+}
+
+struct RefusalRun {
+  std::string console;
+  bool refused = false;
+  HullReadStatus status = HullReadStatus::ok;
+};
+
+RefusalRun run_refusal(const Refusal& r) {
+  hull_test::ScratchFolder folder;
+  std::vector<OffsetStation> stations = kHull.stations(31);
+  folder.write("OFFSETS/OFFS_MSG.TXT", r.file(stations));
+  folder.write("INPUT/BRV_MSG_IN.TXT", "");
+  folder.write("APPEND/MSG_APP.TXT", "");
+  auto b = hull_test::make_blocks();
+  b->upright.VOLUME = kHull.volume(0.0);
+  b->rig.HTACK = kHull.zd;
+  b->rudder.rudder_x = -4.0;
+  b->keel.keel_x_input = 1.0;
+  b->options.FORMAT = r.format;
+  r.adjust(*b);
+  hull_test::Session session(folder.path());
+  session.units.open_input(2, "INPUT\\BRV_MSG_IN.TXT");
+  session.units.open_input(3, "APPEND\\MSG_APP.TXT");
+  HullSetup setup = b->setup();
+  RefusalRun run;
+  try {
+    run.status = read_hull_offsets(session.units, "MSG", setup);
+  } catch (const FatalError& e) {
+    EXPECT_EQ(e.kind(), FatalError::Kind::fatal_path);
+    run.refused = true;
+  }
+  run.console = session.console();
+  return run;
+}
+
+TEST(OffsetsRefusals, ValuesThatDoNotFitTheHullAreNamedBeforeTheHullIsBuilt) {
+  for (const Refusal& r : refusals()) {
+    SCOPED_TRACE(r.name);
+    const RefusalRun run = run_refusal(r);
+    EXPECT_TRUE(run.refused);
+    EXPECT_EQ(run.console, r.console);
+  }
+}
+
+// Just inside each limit the hull is built as before.
+TEST(OffsetsRefusals, ValuesJustInsideTheLimitsPass) {
+  const Refusal inside[] = {
+      {"stations 2e-5 apart", 3,
+       [](std::vector<OffsetStation>& s) {
+         s[10].x = s[9].x + 2e-5;
+         return in3(s);
+       },
+       no_change, ""},
+      {"boom end on the transom", 3, in3,
+       [](HullBlocks& b) {
+         b.mast.DMAST1 = 0.25;
+         b.rig.boom_length = 4.5;
+         b.rig.x_reference = 0.25;
+       },
+       ""},
+      {"mast on the stem", 3, in3, [](HullBlocks& b) { b.rig.x_reference = 5.5; }, ""},
+      {"keel root ending on the transom", 3, in3,
+       [](HullBlocks& b) {
+         b.keel.keel_chord(1) = 1.0;
+         b.keel.keel_x_input = -3.5;
+       },
+       ""},
+  };
+  for (const Refusal& r : inside) {
+    SCOPED_TRACE(r.name);
+    const RefusalRun run = run_refusal(r);
+    EXPECT_FALSE(run.refused) << run.console;
+    EXPECT_EQ(run.console.find("line"), std::string::npos) << run.console;
   }
 }
 

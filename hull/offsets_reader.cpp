@@ -1,7 +1,10 @@
 #include "hull/offsets_reader.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "hull/offsets_cleaning.hpp"
 #include "hull/processed_sections.hpp"
@@ -44,6 +47,91 @@ void store_point(textio::Units& units, HullOffsets& o, int p, int s, double x, d
   if (o.offset_z(p, s) > o.offset_z_max) o.offset_z_max = o.offset_z(p, s);
 }
 
+// Two stations closer together than this share of the length from the first
+// to the last station are no drawing of a hull: the station splines divide
+// by the spacing, which a slip of the pen (2.2e-308 for 2.1, a station x
+// written twice) makes zero or vanishingly small.  The station read later is
+// refused, naming the line of the other one.
+constexpr double kClosestStations = 1e-6;
+
+// The line of each station's x and of each point as read, to name a value
+// that is refused once the whole file has been read (start-up only, so the
+// point lines live on the heap).
+struct ReadLines {
+  RangeArray<long, 1, kMaxOffsetStations> station{};
+  std::vector<long> points = std::vector<long>(static_cast<std::size_t>(kMaxOffsetPoints * kMaxOffsetStations), 0);
+  long& point(int p, int s) { return points[static_cast<std::size_t>((s - 1) * kMaxOffsetPoints + (p - 1))]; }
+  long point(int p, int s) const {
+    return points[static_cast<std::size_t>((s - 1) * kMaxOffsetPoints + (p - 1))];
+  }
+};
+
+// The length from the first to the last station.
+double station_span(const HullOffsets& o, int nsta) {
+  double lo = 0.0;
+  double hi = 0.0;
+  for (int s = 1; s <= nsta; ++s) {
+    const double x = o.offset_station_x[s];
+    if (s == 1 || x < lo) lo = x;
+    if (s == 1 || x > hi) hi = x;
+  }
+  return hi - lo;
+}
+
+void check_station_spacing(textio::Units& units, const HullOffsets& o, int nsta, const ReadLines& lines) {
+  const double closest = kClosestStations * station_span(o, nsta);
+  for (int s = 2; s <= nsta; ++s) {
+    for (int t = 1; t < s; ++t) {
+      if (std::fabs(o.offset_station_x[s] - o.offset_station_x[t]) <= closest) {
+        char text[96];
+        std::snprintf(text, sizeof text, "lies within %.3g offsets units of the station on line %ld", closest,
+                      lines.station[t]);
+        refuse_input_value(units, units.file_name(kOffsetsUnit), lines.station[s], "station x", text);
+      }
+    }
+  }
+}
+
+// No monohull is wider, or deeper from keel to deck, than it is long: a
+// half-breadth beyond the length from the first to the last station, or a
+// height farther than that length from the middle height of all points, is
+// a slip of the pen (1e6 for 0.35), and such a section gives the equivalent
+// body of the hull flow and the keel's end plate no usable shape.  Checked
+// once three or more stations span a length (fewer have messages of their
+// own later).
+void check_point_extent(textio::Units& units, const HullOffsets& o, int nsta, const OffsetPointCounts& counts,
+                        const ReadLines& lines, bool zaxis) {
+  const double length = station_span(o, nsta);
+  if (nsta < 3 || !(length > 0.0)) return;
+  std::vector<double> heights;
+  for (int s = 1; s <= nsta; ++s) {
+    for (int p = 1; p <= counts[s]; ++p) {
+      if (o.offset_z(p, s) != kEmptyOffset) heights.push_back(o.offset_z(p, s));
+    }
+  }
+  if (heights.empty()) return;
+  const auto mid = heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2);
+  std::nth_element(heights.begin(), mid, heights.end());
+  const double middle = *mid;
+  for (int s = 1; s <= nsta; ++s) {
+    for (int p = 1; p <= counts[s]; ++p) {
+      const double y = o.offset_y(p, s);
+      const double z = o.offset_z(p, s);
+      if (z == kEmptyOffset) continue;
+      if (y > length) {
+        refuse_input_value(units, units.file_name(kOffsetsUnit), lines.point(p, s), "half-breadth",
+                           range_problem(-length, length, "offsets units (the stations' length)"));
+      }
+      if (std::fabs(z - middle) > length) {
+        // The limits in the file's own sign of the heights.
+        const double a = zaxis ? middle - length : -(middle + length);
+        refuse_input_value(units, units.file_name(kOffsetsUnit), lines.point(p, s), "height",
+                           range_problem(a, a + 2.0 * length, "offsets units (about the middle)"));
+      }
+    }
+  }
+}
+
 // The reader starts the top level below any point, so that it ends as the
 // highest point read even when every height is negative (z measured down from
 // a datum above the hull); with no point at all it is 0.
@@ -55,9 +143,59 @@ void start_reading(HullOffsets& o, int& nsta, int& npmax, OffsetPointCounts& cou
   counts.fill(0);
 }
 
-OffsetsReadStatus done(HullOffsets& o) {
+OffsetsReadStatus done(textio::Units& units, HullOffsets& o, int nsta, const OffsetPointCounts& counts,
+                       const ReadLines& lines, bool zaxis) {
+  check_station_spacing(units, o, nsta, lines);
+  check_point_extent(units, o, nsta, counts, lines, zaxis);
   if (o.offset_z_max == -kEmptyOffset) o.offset_z_max = 0.0;
   return OffsetsReadStatus::ok;
+}
+
+// Units of the case file and the appendage file, both still open: a value
+// of theirs that does not fit the hull is refused naming its line there.
+constexpr int kCaseFileUnit = 2;
+constexpr int kAppendageFileUnit = 3;
+
+// Item k of the case file stands on line 2k + 2.
+long case_item_line(int k) { return 2L * k + 2; }
+
+// The mast and the keel root placed on the hull, in offsets units (x towards
+// the bow).  The deck outline the sails are measured against runs from the
+// transom to the stem: the mast must stand over the hull with its boom (its
+// end E behind the mast's aft face, on the centreline) ending no farther aft
+// than the transom, else the deck breadth under the boom end is the outline's
+// continuation beyond the hull, which turns negative.  The keel root must end
+// no farther aft than the transom, else the fillet under it takes the
+// keel line's continuation beyond the hull and its wave area turns negative.
+void check_rig_and_keel_over_hull(textio::Units& units, const HullOffsets& o, int nsta, const HullSetup& hull) {
+  const double stern = o.offset_station_x[1];
+  const double bow = o.offset_station_x[nsta];
+  const double scale = hull.options.SCALE;
+  const double sign = hull.options.XAXIS ? 1.0 : -1.0;  // back to the file's x
+
+  const double mast_lo = stern + (hull.mast.DMAST1 + hull.rig.boom_length) / scale;
+  const double x_ref = hull.rig.x_reference;
+  if (!(x_ref >= mast_lo && x_ref <= bow)) {
+    const double a = sign * mast_lo;
+    const double b = sign * bow;
+    refuse_input_value(units, units.file_name(kCaseFileUnit), case_item_line(42), "item 42 (x_reference)",
+                       range_problem(a < b ? a : b, a < b ? b : a, "offsets units"));
+  }
+
+  const double keel_x = hull.keel.keel_x_input;
+  const double keel_te = keel_x - hull.keel.keel_chord(1) / scale;
+  if (!(keel_te >= stern)) {
+    if (!(keel_x >= stern)) {
+      const double a = sign * stern;
+      const double b = sign * bow;
+      refuse_input_value(units, units.file_name(kCaseFileUnit), case_item_line(43), "item 43 (keel_x_input)",
+                         range_problem(a < b ? a : b, a < b ? b : a, "offsets units"));
+    }
+    char text[96];
+    std::snprintf(text, sizeof text, "puts the keel root's trailing edge %.4g m aft of the transom",
+                  (stern - keel_te) * scale);
+    refuse_input_value(units, units.file_name(kAppendageFileUnit), 11, "keel station 1 chord", text);
+  }
 }
 
 }  // namespace
@@ -65,6 +203,7 @@ OffsetsReadStatus done(HullOffsets& o) {
 OffsetsReadStatus read_offsets_format3(textio::Units& units, HullOffsets& o, int& nsta, int& npmax,
                                        OffsetPointCounts& counts, bool xaxis, bool zaxis) {
   start_reading(o, nsta, npmax, counts);
+  ReadLines lines;
   // Heading lines up to the marker line, whose first value begins with '*'.
   textio::FixedText<1> first;
   do {
@@ -78,13 +217,14 @@ OffsetsReadStatus read_offsets_format3(textio::Units& units, HullOffsets& o, int
     say(units, "not more than 52 stations allowed");
     return OffsetsReadStatus::too_many_stations;
   }
-  if (count <= 0) return done(o);
+  if (count <= 0) return done(units, o, nsta, counts, lines, zaxis);
   nsta = count;
   for (int s = 1; s <= nsta; ++s) {
     double x = 0.0;
     int n = 0;
     textio::read_list(units, kOffsetsUnit, x, n);
     require_offset(units, "station x", x);
+    lines.station[s] = units.record_number(kOffsetsUnit);
     if (n > kMaxOffsetPoints) {
       say(units, "sections must not have more than 400 points");
       return OffsetsReadStatus::too_many_points;
@@ -95,6 +235,7 @@ OffsetsReadStatus read_offsets_format3(textio::Units& units, HullOffsets& o, int
       double z = 0.0;
       textio::read_list(units, kOffsetsUnit, y, z);
       store_point(units, o, p, s, x, y, z, xaxis, zaxis);
+      lines.point(p, s) = units.record_number(kOffsetsUnit);
     }
     counts[s] = n < 0 ? 0 : n;
     if (counts[s] > npmax) npmax = counts[s];
@@ -112,17 +253,18 @@ OffsetsReadStatus read_offsets_format3(textio::Units& units, HullOffsets& o, int
       }
     }
   }
-  return done(o);
+  return done(units, o, nsta, counts, lines, zaxis);
 }
 
 OffsetsReadStatus read_offsets_format2(textio::Units& units, HullOffsets& o, int& nsta, int& npmax,
                                        OffsetPointCounts& counts, bool xaxis, bool zaxis) {
   start_reading(o, nsta, npmax, counts);
+  ReadLines lines;
   int s = 0;
   while (true) {
     double x = 0.0;
     if (textio::read_fixed_or_eof(units, kOffsetsUnit, "(T10,F10.3)", x) == ReadStatus::end_of_file) {
-      return done(o);
+      return done(units, o, nsta, counts, lines, zaxis);
     }
     require_offset(units, "station x", x);
     ++s;
@@ -131,6 +273,7 @@ OffsetsReadStatus read_offsets_format2(textio::Units& units, HullOffsets& o, int
       return OffsetsReadStatus::too_many_stations;
     }
     nsta = s;
+    lines.station[s] = units.record_number(kOffsetsUnit);
     textio::read_list(units, kOffsetsUnit);
     textio::read_list(units, kOffsetsUnit);
     int p = 0;
@@ -145,6 +288,7 @@ OffsetsReadStatus read_offsets_format2(textio::Units& units, HullOffsets& o, int
         return OffsetsReadStatus::too_many_points;
       }
       store_point(units, o, p, s, x, y, z, xaxis, zaxis);
+      lines.point(p, s) = units.record_number(kOffsetsUnit);
       if (p > npmax) npmax = p;
       // A line that begins with a blank holds the next point of this station;
       // any other line closes the station.
@@ -154,13 +298,16 @@ OffsetsReadStatus read_offsets_format2(textio::Units& units, HullOffsets& o, int
       units.backspace(kOffsetsUnit);
     }
     counts[s] = p;
-    if (textio::read_list_or_eof(units, kOffsetsUnit) == ReadStatus::end_of_file) return done(o);
+    if (textio::read_list_or_eof(units, kOffsetsUnit) == ReadStatus::end_of_file) {
+      return done(units, o, nsta, counts, lines, zaxis);
+    }
   }
 }
 
 OffsetsReadStatus read_offsets_format1(textio::Units& units, HullOffsets& o, int& nsta, int& npmax,
                                        OffsetPointCounts& counts, bool xaxis, bool zaxis) {
   start_reading(o, nsta, npmax, counts);
+  ReadLines lines;
   int s = 0;
   int p = 0;
   double x_before = 0.0;
@@ -183,7 +330,7 @@ OffsetsReadStatus read_offsets_format1(textio::Units& units, HullOffsets& o, int
         say(units, "Offset-file is empty");
         return OffsetsReadStatus::empty_file;
       }
-      return done(o);
+      return done(units, o, nsta, counts, lines, zaxis);
     }
     if (std::fabs(x) < 1e-8) x = 0.0;
     if (std::fabs(y) < 1e-8) y = 0.0;
@@ -202,9 +349,11 @@ OffsetsReadStatus read_offsets_format1(textio::Units& units, HullOffsets& o, int
       }
       p = 1;
       nsta = s;
+      lines.station[s] = units.record_number(kOffsetsUnit);
     }
     x_before = x;
     store_point(units, o, p, s, x, y, z, xaxis, zaxis);
+    lines.point(p, s) = units.record_number(kOffsetsUnit);
     counts[s] = p;
   }
 }
@@ -259,6 +408,7 @@ HullReadStatus read_hull_offsets(textio::Units& units, std::string_view case_id,
     textio::write_list(units, kConsoleOutput, nsta, "too many stations, Max = 52");
     return HullReadStatus::failed;
   }
+  check_rig_and_keel_over_hull(units, o, nsta, hull);
   if (build_hull_sections(units, nsta, counts, hull) != HullBuildStatus::ok) return HullReadStatus::failed;
   return HullReadStatus::ok;
 }

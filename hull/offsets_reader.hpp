@@ -17,6 +17,18 @@
 // or shorter than its counts, a FORMAT 2 file that ends right after a point
 // line, and a FORMAT 1 file whose last line holds fewer than three values end
 // the run through the record layer (FatalError).
+//
+// Values that do not fit a hull are refused where they can first be judged,
+// with a console line naming the file, the line and the value, then the
+// fatal path (FatalError::fatal_path): by each reader, once the file is read,
+// two stations closer together than 1e-6 of the length from the first to the
+// last station (the one read later is named), a half-breadth beyond that
+// length and a height farther than it from the middle height of all points
+// (checked with three or more stations); by read_hull_offsets, before the
+// hull is built, a mast (case item 42) whose boom end, DMAST1 + the boom
+// length behind its front face, lies aft of the first station or which
+// stands forward of the last one, and a keel root (case item 43, appendage
+// file line 11) whose trailing edge lies aft of the first station.
 #pragma once
 
 #include <string_view>

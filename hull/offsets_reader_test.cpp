@@ -57,7 +57,7 @@ TEST(OffsetsReader, StationBlocksAfterTheMarkerLine) {
 
 TEST(OffsetsReader, HullDesignProgramExport) {
   Read r(2,
-         "STATION :    1.2500  m\n Y Z\n ---\n"
+         "STATION :    2.5000  m\n Y Z\n ---\n"
          "   0.0  0.1\n"
          "   0.2  0.3\n"
          "END OF STATION 1\n"
@@ -70,7 +70,7 @@ TEST(OffsetsReader, HullDesignProgramExport) {
   EXPECT_EQ(r.npmax, 2);
   EXPECT_EQ(r.counts[1], 2);
   EXPECT_EQ(r.counts[2], 1);
-  EXPECT_EQ(r.o->offset_station_x[1], 1.25);
+  EXPECT_EQ(r.o->offset_station_x[1], 2.5);
   EXPECT_EQ(r.o->offset_station_x[2], 1.25);
   EXPECT_EQ(r.z(2, 1), 0.3);
   EXPECT_EQ(r.z(2, 2), kEmptyOffset);

@@ -4,7 +4,8 @@
 // integer or with a D exponent), positive values so small that their
 // reciprocals overflow, and negative values of quantities that cannot be
 // negative.  Every such file must end as an input error whose message names
-// the file, the line and the value, never as a floating-point trap.
+// the file, the line and the value, never as a floating-point trap; so must
+// values that pass their own range but do not fit the hull.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -55,6 +56,7 @@ struct Mutation {
   std::string text;    // the new line
   std::string case_id; // typed at start-up
   std::vector<std::pair<int, std::string>> also;  // further lines of the case file
+  std::vector<std::pair<int, std::string>> same_file = {};  // further lines of `file`
 };
 
 struct Outcome {
@@ -69,6 +71,7 @@ Outcome run_program(const Mutation& m) {
   const fs::path file = work.path() / m.file;
   std::vector<std::string> lines = read_lines(file);
   lines.at(static_cast<std::size_t>(m.line - 1)) = m.text;
+  for (const auto& [line, text] : m.same_file) lines.at(static_cast<std::size_t>(line - 1)) = text;
   write_lines(file, lines);
   if (!m.also.empty()) {
     const fs::path case_file = work.path() / "INPUT" / ("BRV_" + m.case_id + "_IN.TXT");
@@ -220,6 +223,25 @@ std::vector<BadInput> bad_inputs() {
                  "INPUT/DELFT_RAW_kyy0.2.TXT, line 1: expected wave length/lwl"});
   out.push_back({{"INPUT/DELFT_RAW_kyy0.25.TXT", 3, edited("INPUT/DELFT_RAW_kyy0.25.TXT", 3, "e-02", "e+300"), "EX2", {}},
                  "INPUT/DELFT_RAW_kyy0.25.TXT, line 3: coefficient 1 in column 2"});
+  // Values that pass their own range but do not fit the hull, each of which
+  // ended in a floating-point trap: a station x next to another (EX2 layout,
+  // the stations at 2.1 and 5.88), a half-breadth of a million units alone or
+  // with a height scaled by 10, a keel root chord that reaches aft of the
+  // transom, a mast whose boom ends aft of the transom or that stands ahead
+  // of the stem.
+  for (const auto& [line, text] : {std::pair{132, "2.2e-308  24"}, std::pair{357, "1e-300  24"}}) {
+    out.push_back({{"OFFSETS/OFFS_EX2.TXT", line, text, "EX2", {}},
+                   "OFFSETS\\OFFS_EX2.TXT, line " + std::to_string(line) + ": station x"});
+  }
+  out.push_back({{"OFFSETS/OFFS_EX1.TXT", 91, "        -1e6      0.3482", "EX1", {}},
+                 "OFFSETS\\OFFS_EX1.TXT, line 91: half-breadth"});
+  out.push_back({{"OFFSETS/OFFS_EX2.TXT", 37, "0.3409  5.251", "EX2", {}, {{649, "-1e6  1.4515"}}},
+                 "OFFSETS\\OFFS_EX2.TXT, line 649: half-breadth"});
+  out.push_back({{"APPEND/EX1_APP.TXT", 11, "10.5  0.14", "EX1", {}},
+                 "APPEND\\EX1_APP.TXT, line 11: keel station 1 chord"});
+  for (const char* x_reference : {"1.20204", "0.68", "68"}) {
+    out.push_back({{case_file, 86, x_reference, "EX1", {}}, "INPUT\\BRV_EX1_IN.TXT, line 86: item 42 (x_reference)"});
+  }
   return out;
 }
 
