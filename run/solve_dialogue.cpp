@@ -9,6 +9,7 @@
 #include "run/derived_quantities.hpp"
 #include "run/initial_state.hpp"
 #include "run/pass_bounds.hpp"
+#include "sails/trim_evaluation.hpp"
 #include "textio/fatal_error.hpp"
 #include "textio/fixed_field.hpp"
 #include "textio/fixed_text.hpp"
@@ -26,9 +27,6 @@ using textio::kConsoleOutput;
 constexpr double kNoRestart = 1.0;
 constexpr double kLargerTrims = 1.1;
 constexpr double kSmallerTrims = 0.864;
-
-// PENALTY from which a flow solution is not physical (F_merit 0 or below).
-constexpr double kUnphysicalPenalty = 1.0;
 
 // One trim evaluation; when it became the run's best state, its PENALTY and
 // apparent wind angle are kept with it.
