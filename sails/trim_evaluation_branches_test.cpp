@@ -14,36 +14,14 @@
 #include "sails/example_sail_state_for_tests.hpp"
 #include "sails/sail_forces.hpp"
 #include "sails/textbook_hydro_for_tests.hpp"
+#include "sails/trim_evaluator_for_tests.hpp"
 #include "sails/trim_evaluation.hpp"
 #include "state/run_state.hpp"
 
 namespace brevanto {
 namespace {
 
-// Evaluations of the trims of the run state s on a textbook hull, their
-// console rows in `console`.
-struct Evaluator {
-  explicit Evaluator(RunState& state) : s(state) {}
-  RunState& s;
-  std::istringstream in;
-  std::ostringstream console;
-  textio::Units units{in, console};
-  testing::TextbookHydro hydro;
-  std::unique_ptr<TrimSolveWorkspace> ws = std::make_unique<TrimSolveWorkspace>();
-
-  TrimResult operator()() {
-    const TrimEvaluationContext c{s.setup,           s.work,          s.progress.trims, s.progress.best_flow,
-                                  s.progress.flow_control, hydro, *ws,          units};
-    return evaluate_trim(c);
-  }
-
-  // The console rows written since the last call.
-  std::string rows() {
-    std::string r = console.str();
-    console.str("");
-    return r;
-  }
-};
+using Evaluator = testing::TrimEvaluator;
 
 // The console row of `kind` for the trims of s.
 std::string expected_row(const RunState& s, TrimRow kind, double heel_deg, double knots, double f_merit,

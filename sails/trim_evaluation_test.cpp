@@ -13,6 +13,7 @@
 
 #include "sails/example_sail_state_for_tests.hpp"
 #include "sails/textbook_hydro_for_tests.hpp"
+#include "sails/trim_evaluator_for_tests.hpp"
 #include "state/run_state.hpp"
 #include "testing/allocation_counter.hpp"
 #include "testing/working_data_bytes.hpp"
@@ -91,23 +92,7 @@ TEST(TrimPenalty, RoughnessOverTheStripsThatEnter) {
   EXPECT_NEAR(distribution_roughness(z, main_z, jib_z, 30, 2.0), r30 / 4.0, 1e-15);
 }
 
-// Evaluations of the trims of the run state s, on a textbook hull, their
-// console rows in `console`.
-struct Evaluator {
-  explicit Evaluator(RunState& state) : s(state) {}
-  RunState& s;
-  std::istringstream in;
-  std::ostringstream console;
-  textio::Units units{in, console};
-  testing::TextbookHydro hydro;
-  std::unique_ptr<TrimSolveWorkspace> ws = std::make_unique<TrimSolveWorkspace>();
-
-  TrimResult operator()() {
-    const TrimEvaluationContext c{s.setup,           s.work,          s.progress.trims, s.progress.best_flow,
-                                  s.progress.flow_control, hydro, *ws,          units};
-    return evaluate_trim(c);
-  }
-};
+using Evaluator = testing::TrimEvaluator;
 
 // The first evaluation of the run on a textbook hull: the sails alone, then
 // the coupled system; the solution balances every force and moment, lies in
