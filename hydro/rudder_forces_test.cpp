@@ -241,13 +241,18 @@ TwinRudder twin_pair() {
   return t;
 }
 
-TEST(RudderForces, TwinBladesMirrorEachOtherUprightAndTheLeeBladeStandsVerticalAtItsCant) {
-  RudderCase c;
+// Twin rudders of 1.1 m span canted 0.2 rad, root thickness 12 %.
+void set_twin_blades(RudderCase& c) {
   c.rudder.NRUDER = 2;
   c.rudder.rudder_span = 1.1;
   c.rudder.rudder_cant = 0.2;
   c.rudder.rudder_cos_cant = std::cos(0.2);
   c.rudder.rudder_tc_root = 0.12;
+}
+
+TEST(RudderForces, TwinBladesMirrorEachOtherUprightAndTheLeeBladeStandsVerticalAtItsCant) {
+  RudderCase c;
+  set_twin_blades(c);
   c.set_attitude(0.0, 0.05);
   const TwinRudder twin = twin_pair();
   TwinBladeForces lee, windward;
@@ -325,11 +330,7 @@ TEST(RudderForces, CentrelineMomentsTakeTheNormalForceAtItsArmAndTheWaveDragInTh
 TEST(RudderForces, TwinBladesMirrorEachOtherAcrossTheCentrelineUpright) {
   auto blades = [](double leeway, TwinBladeForces& lee, TwinBladeForces& windward) {
     RudderCase c;
-    c.rudder.NRUDER = 2;
-    c.rudder.rudder_span = 1.1;
-    c.rudder.rudder_cant = 0.2;
-    c.rudder.rudder_cos_cant = std::cos(0.2);
-    c.rudder.rudder_tc_root = 0.12;
+    set_twin_blades(c);
     c.rudder.rudder_angle = 0.0;
     c.set_attitude(0.0, leeway);
     c.forces.pitch_angle = 0.01;
