@@ -197,8 +197,9 @@ using hull_test::HullBlocks;
 using hull_test::OffsetStation;
 
 // A value of the offsets, the case file or the appendage file that does not
-// fit the hull is refused before the hull is built: the console line names
-// the file, the line and the value, and the run takes the fatal path.  The
+// fit the hull is refused, the offsets' own values before the hull is built
+// and the keel root once it is built: the console line names the file, the
+// line and the value, and the run takes the fatal path.  The
 // analytic hull runs from x = -4.5 to 5.5 on 31 stations 1/3 apart, 24
 // points each: in layout 3 station i (from 0) stands on line 5 + 25 i, in
 // layout 2 on line 1 + 29 i with point p on the line 2 + p below it, in
@@ -286,41 +287,7 @@ const std::vector<Refusal>& refusals() {
        [](HullBlocks& b) { b.options.ZAXIS = false; },
        " OFFSETS\\OFFS_MSG.TXT, line 22: height\n"
        " must lie between -10.4 and 9.6 offsets units (about the middle)\n"},
-      // The mast with its boom and the keel root over the hull.
-      {"boom end aft of the transom", 3, in3,
-       [](HullBlocks& b) {
-         b.mast.DMAST1 = 0.2;
-         b.rig.boom_length = 4.5;
-         b.rig.x_reference = 0.1;
-       },
-       " INPUT\\BRV_MSG_IN.TXT, line 86: item 42 (x_reference)\n"
-       " must lie between 0.2 and 5.5 offsets units\n"},
-      {"mast ahead of the stem", 3, in3, [](HullBlocks& b) { b.rig.x_reference = 5.6; },
-       " INPUT\\BRV_MSG_IN.TXT, line 86: item 42 (x_reference)\n"
-       " must lie between -4.5 and 5.5 offsets units\n"},
-      {"boom end aft of the transom, x aft", 3,
-       [](std::vector<OffsetStation>& s) {
-         for (auto& st : s) st.x = -st.x;
-         return in3(s);
-       },
-       [](HullBlocks& b) {
-         b.options.XAXIS = false;
-         b.mast.DMAST1 = 0.2;
-         b.rig.boom_length = 4.5;
-         b.rig.x_reference = -1.0;  // 1.0 in the file, x aft: 1.0 aft of midships
-         b.rudder.rudder_x = -4.0;
-       },
-       " INPUT\\BRV_MSG_IN.TXT, line 86: item 42 (x_reference)\n"
-       " must lie between -5.5 and -0.2 offsets units\n"},
-      {"boom in offsets units of half a metre", 3, in3,
-       [](HullBlocks& b) {
-         b.options.SCALE = 2.0;
-         b.mast.DMAST1 = 0.2;
-         b.rig.boom_length = 4.5;
-         b.rig.x_reference = -2.2;
-       },
-       " INPUT\\BRV_MSG_IN.TXT, line 86: item 42 (x_reference)\n"
-       " must lie between -2.15 and 5.5 offsets units\n"},
+      // The keel root over the hull, judged once the hull is built.
       {"keel root chord past the transom", 3, in3, [](HullBlocks& b) { b.keel.keel_x_input = -4.0; },
        " APPEND\\MSG_APP.TXT, line 11: keel station 1 chord\n"
        " puts the keel root's trailing edge 0.3 m aft of the transom\n"},
@@ -365,7 +332,7 @@ RefusalRun run_refusal(const Refusal& r) {
   return run;
 }
 
-TEST(OffsetsRefusals, ValuesThatDoNotFitTheHullAreNamedBeforeTheHullIsBuilt) {
+TEST(OffsetsRefusals, ValuesThatDoNotFitTheHullAreNamedWithTheirFileAndLine) {
   for (const Refusal& r : refusals()) {
     SCOPED_TRACE(r.name);
     const RefusalRun run = run_refusal(r);
@@ -383,14 +350,6 @@ TEST(OffsetsRefusals, ValuesJustInsideTheLimitsPass) {
          return in3(s);
        },
        no_change, ""},
-      {"boom end on the transom", 3, in3,
-       [](HullBlocks& b) {
-         b.mast.DMAST1 = 0.25;
-         b.rig.boom_length = 4.5;
-         b.rig.x_reference = 0.25;
-       },
-       ""},
-      {"mast on the stem", 3, in3, [](HullBlocks& b) { b.rig.x_reference = 5.5; }, ""},
       {"keel root ending on the transom", 3, in3,
        [](HullBlocks& b) {
          b.keel.keel_chord(1) = 1.0;

@@ -159,43 +159,44 @@ constexpr int kAppendageFileUnit = 3;
 // Item k of the case file stands on line 2k + 2.
 long case_item_line(int k) { return 2L * k + 2; }
 
-// The mast and the keel root placed on the hull, in offsets units (x towards
-// the bow).  The deck outline the sails are measured against runs from the
-// transom to the stem: the mast must stand over the hull with its boom (its
-// end E behind the mast's aft face, on the centreline) ending no farther aft
-// than the transom, else the deck breadth under the boom end is the outline's
-// continuation beyond the hull, which turns negative.  The keel root must end
-// no farther aft than the transom, else the fillet under it takes the
-// keel line's continuation beyond the hull and its wave area turns negative.
-void check_rig_and_keel_over_hull(textio::Units& units, const HullOffsets& o, int nsta, const HullSetup& hull) {
-  const double stern = o.offset_station_x[1];
-  const double bow = o.offset_station_x[nsta];
-  const double scale = hull.options.SCALE;
-  const double sign = hull.options.XAXIS ? 1.0 : -1.0;  // back to the file's x
+// Where the keel root stands on the hull, in offsets units (x towards the
+// bow), taken before the hull is built (which scales the case positions).
+struct KeelRootPlacement {
+  double stern = 0.0;    // first station
+  double bow = 0.0;      // last station
+  double leading = 0.0;  // keel root leading edge, case item 43
+  double trailing = 0.0; // leading edge less the root chord
+  double scale = 1.0;    // offsets units to metres
+  double sign = 1.0;     // back to the file's x
+};
 
-  const double mast_lo = stern + (hull.mast.DMAST1 + hull.rig.boom_length) / scale;
-  const double x_ref = hull.rig.x_reference;
-  if (!(x_ref >= mast_lo && x_ref <= bow)) {
-    const double a = sign * mast_lo;
-    const double b = sign * bow;
-    refuse_input_value(units, units.file_name(kCaseFileUnit), case_item_line(42), "item 42 (x_reference)",
+KeelRootPlacement keel_root_placement(const HullOffsets& o, int nsta, const HullSetup& hull) {
+  KeelRootPlacement k;
+  k.stern = o.offset_station_x[1];
+  k.bow = o.offset_station_x[nsta];
+  k.scale = hull.options.SCALE;
+  k.sign = hull.options.XAXIS ? 1.0 : -1.0;
+  k.leading = hull.keel.keel_x_input;
+  k.trailing = k.leading - hull.keel.keel_chord(1) / k.scale;
+  return k;
+}
+
+// The keel root must end no farther aft than the transom, else the fillet
+// under it takes the keel line's continuation beyond the hull and its wave
+// area turns negative.  Judged once the hull is built, so that a hull that
+// cannot be built (a wrong SCALE, say) is named for that first.
+void check_keel_root_over_hull(textio::Units& units, const KeelRootPlacement& k) {
+  if (k.trailing >= k.stern) return;
+  if (!(k.leading >= k.stern)) {
+    const double a = k.sign * k.stern;
+    const double b = k.sign * k.bow;
+    refuse_input_value(units, units.file_name(kCaseFileUnit), case_item_line(43), "item 43 (keel_x_input)",
                        range_problem(a < b ? a : b, a < b ? b : a, "offsets units"));
   }
-
-  const double keel_x = hull.keel.keel_x_input;
-  const double keel_te = keel_x - hull.keel.keel_chord(1) / scale;
-  if (!(keel_te >= stern)) {
-    if (!(keel_x >= stern)) {
-      const double a = sign * stern;
-      const double b = sign * bow;
-      refuse_input_value(units, units.file_name(kCaseFileUnit), case_item_line(43), "item 43 (keel_x_input)",
-                         range_problem(a < b ? a : b, a < b ? b : a, "offsets units"));
-    }
-    char text[96];
-    std::snprintf(text, sizeof text, "puts the keel root's trailing edge %.4g m aft of the transom",
-                  (stern - keel_te) * scale);
-    refuse_input_value(units, units.file_name(kAppendageFileUnit), 11, "keel station 1 chord", text);
-  }
+  char text[96];
+  std::snprintf(text, sizeof text, "puts the keel root's trailing edge %.4g m aft of the transom",
+                (k.stern - k.trailing) * k.scale);
+  refuse_input_value(units, units.file_name(kAppendageFileUnit), 11, "keel station 1 chord", text);
 }
 
 }  // namespace
@@ -408,8 +409,9 @@ HullReadStatus read_hull_offsets(textio::Units& units, std::string_view case_id,
     textio::write_list(units, kConsoleOutput, nsta, "too many stations, Max = 52");
     return HullReadStatus::failed;
   }
-  check_rig_and_keel_over_hull(units, o, nsta, hull);
+  const KeelRootPlacement keel_root = keel_root_placement(o, nsta, hull);
   if (build_hull_sections(units, nsta, counts, hull) != HullBuildStatus::ok) return HullReadStatus::failed;
+  check_keel_root_over_hull(units, keel_root);
   return HullReadStatus::ok;
 }
 

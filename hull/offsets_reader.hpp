@@ -24,11 +24,12 @@
 // two stations closer together than 1e-6 of the length from the first to the
 // last station (the one read later is named), a half-breadth beyond that
 // length and a height farther than it from the middle height of all points
-// (checked with three or more stations); by read_hull_offsets, before the
-// hull is built, a mast (case item 42) whose boom end, DMAST1 + the boom
-// length behind its front face, lies aft of the first station or which
-// stands forward of the last one, and a keel root (case item 43, appendage
-// file line 11) whose trailing edge lies aft of the first station.
+// (checked with three or more stations); by read_hull_offsets, once the
+// hull is built (so that a hull that cannot be built, with its own message,
+// comes first), a keel root (case item 43, appendage file line 11) whose
+// trailing edge lies aft of the first station.  The mast and its boom end
+// are judged later, against the deck outline of the upright hull
+// (check_rig_over_deck).
 #pragma once
 
 #include <string_view>

@@ -1,10 +1,29 @@
 #include "run/derived_after_hull.hpp"
 
+#include <cstdio>
+#include <string>
+
+#include "sails/deck_outline_search.hpp"
 #include "textio/fatal_error.hpp"
 #include "textio/fixed_field.hpp"
 #include "textio/free_form.hpp"
+#include "textio/input_refusal.hpp"
 
 namespace brevanto {
+
+namespace {
+
+// The case file (still open) and the line of its item 42, the mast position.
+constexpr int kCaseFileUnit = 2;
+constexpr long kMastPositionLine = 86;
+
+std::string metres(const char* format, double value) {
+  char text[120];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+}  // namespace
 
 void check_propeller_area(const HeeledHull& heeled, const UprightHull& hull, textio::Units& units) {
   if (heeled.PIPA > 0.5 * hull.tc * hull.bwl) {
@@ -29,6 +48,35 @@ void set_values_after_upright_hydrostatics(double km, const HullSections& sectio
                         " m: the centre of gravity lies above the metacentre");
     textio::write_list(units, textio::kConsoleOutput, "check ZCG, the height of the centre of gravity, in the case file");
     throw FatalError::fatal_path("negative metacentric height");
+  }
+}
+
+void check_rig_over_deck(const UprightHull& hull, const HullSections& sections, const RigGeometry& rig,
+                         const MastData& mast, textio::Units& units) {
+  // Sail frame: x aft from the mast's aft face.
+  const double transom = rig.rig_origin_x - sections.station_x(0);
+  const double stem = hull.x_stem;
+  const double boom_end = rig.boom_length;
+  const std::string file = units.file_name(kCaseFileUnit);
+  const char* what = "item 42 (x_reference)";
+
+  if (!(transom > 0.0)) {
+    refuse_input_value(units, file, kMastPositionLine, what,
+                       metres("puts the mast's aft face %.3g m aft of the transom", -transom));
+  }
+  if (!(deck_half_breadth(hull, boom_end) > 0.0)) {
+    const std::string where = boom_end > transom ? metres("%.3g m aft of the transom", boom_end - transom)
+                              : boom_end < stem  ? metres("%.3g m forward of the stem", stem - boom_end)
+                                                 : std::string("over the deck");
+    refuse_input_value(units, file, kMastPositionLine, what,
+                       "puts the boom end " + where + ", where the deck has no breadth",
+                       metres("boom end: DMAST1 (item 33) + hoisted foot (E, item 28) = %.3g m aft of the mast",
+                              mast.DMAST1 + boom_end));
+  }
+  const double mast_front = -mast.DMAST1;
+  if (mast_front < stem) {
+    refuse_input_value(units, file, kMastPositionLine, what,
+                       metres("puts the mast %.3g m forward of the stem", stem - mast_front));
   }
 }
 

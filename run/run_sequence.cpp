@@ -58,8 +58,9 @@ void read_hull(RunContext& ctx) {
   ctx.locals.trims_as_read = ctx.state.progress.trims;
 }
 
-// Upright hydrostatics and form ratios, the propeller check, and the values
-// derived from the metacentre height and the canoe body.
+// Upright hydrostatics and form ratios, the propeller check, the values
+// derived from the metacentre height and the canoe body, then the mast and
+// boom placed on the deck outline.
 void measure_upright_hull(RunContext& ctx) {
   SetupData& s = ctx.state.setup;
   WorkingData& w = ctx.state.work;
@@ -74,6 +75,7 @@ void measure_upright_hull(RunContext& ctx) {
   check_propeller_area(w.heeled_hull, s.upright_hull, ctx.units);
   set_values_after_upright_hydrostatics(upright.km, s.hull_sections, s.keel, s.upright_hull, s.loading, w.boat,
                                         s.bulb, ctx.units);
+  check_rig_over_deck(s.upright_hull, s.hull_sections, s.rig, s.mast, ctx.units);
 }
 
 // BRV\Coeff_###, BRV\OUT_### and BRV\Vi_###, then the report's first lines.

@@ -227,8 +227,7 @@ std::vector<BadInput> bad_inputs() {
   // ended in a floating-point trap: a station x next to another (EX2 layout,
   // the stations at 2.1 and 5.88), a half-breadth of a million units alone or
   // with a height scaled by 10, a keel root chord that reaches aft of the
-  // transom, a mast whose boom ends aft of the transom or that stands ahead
-  // of the stem.
+  // transom, a mast position whose boom end lies beyond the deck outline.
   for (const auto& [line, text] : {std::pair{132, "2.2e-308  24"}, std::pair{357, "1e-300  24"}}) {
     out.push_back({{"OFFSETS/OFFS_EX2.TXT", line, text, "EX2", {}},
                    "OFFSETS\\OFFS_EX2.TXT, line " + std::to_string(line) + ": station x"});
@@ -254,6 +253,55 @@ TEST(BadInput, EveryBadValueEndsAsAnInputErrorNamingFileLineAndValue) {
     EXPECT_TRUE(out.status == kFatalPath || out.status == kInputError) << "exit status " << out.status << "\n"
                                                                         << out.console;
     EXPECT_NE(out.console.find(b.names), std::string::npos) << out.console;
+  }
+}
+
+// The mast position (case item 42) of the example moved aft, the boom made
+// longer, and the slips that put the boom end off the deck.  The deck outline
+// aft of the widest point runs on beyond the transom, so a boom that
+// overhangs it sails; a boom end where the outline has no breadth is named
+// with its distance and the items that set it.  The specified checks come
+// first: a wrong SCALE fails the volume match with its own lines, and a
+// reversed x axis warns before the boom end is judged.
+struct RigPlacement {
+  const char* name;
+  std::vector<std::pair<int, std::string>> case_lines;  // line, new text
+  int status;
+  std::vector<std::string> console;  // in this order
+};
+
+TEST(MastAndBoomOverTheHull, OverhangsTheDeckCarriesSailAndTheOthersAreNamed) {
+  const std::string where = " INPUT\\BRV_EX1_IN.TXT, line 86: item 42 (x_reference)\n";
+  const std::string boom_items = " boom end: DMAST1 (item 33) + hoisted foot (E, item 28) = 4.62 m aft of the mast\n";
+  const RigPlacement cases[] = {
+      // 6.8 - 0.17 - 4.45 = 2.18 of the example; 4.5 puts the boom end
+      // 0.12 m aft of the transom: the speed is the one it had before the
+      // overhang was refused.
+      {"boom end 0.12 m beyond the transom", {{86, "4.5"}}, 0, {" V_boat  =   6.20759"}},
+      {"boom end 1.02 m beyond the transom", {{86, "3.6"}}, 0, {" V_boat  =   6.207"}},
+      {"boom 20 % longer, 0.11 m beyond the transom", {{86, "5.4"}, {58, "5.34"}, {72, "40"}}, 0, {" V_boat  =   6.31"}},
+      {"1.20204 for 6.8", {{86, "1.20204"}}, kFatalPath,
+       {where + " puts the boom end 3.42 m aft of the transom, where the deck has no breadth\n" + boom_items}},
+      {"68 for 6.8", {{86, "68"}}, kFatalPath,
+       {where + " puts the boom end 52.8 m forward of the stem, where the deck has no breadth\n" + boom_items}},
+      {"offsets read as decimetres", {{82, "0.1"}}, kFatalPath,
+       {" unable to match the prescribed VOLUME\n check SCALE for consistency\n\n fatal error occured"}},
+      {"x axis reversed", {{78, "2"}}, kFatalPath,
+       {" ship might be sailing backwards !\n       execution continues        \n",
+        where + " puts the boom end 0.92 m aft of the transom, where the deck has no breadth\n" + boom_items}},
+  };
+  for (const RigPlacement& c : cases) {
+    SCOPED_TRACE(c.name);
+    Mutation m{"INPUT/BRV_EX1_IN.TXT", c.case_lines[0].first, c.case_lines[0].second, "EX1", {}};
+    m.same_file.assign(c.case_lines.begin() + 1, c.case_lines.end());
+    const Outcome out = run_program(m);
+    EXPECT_EQ(out.status, c.status) << out.console;
+    std::size_t at = 0;
+    for (const std::string& text : c.console) {
+      at = out.console.find(text, at);
+      ASSERT_NE(at, std::string::npos) << text << "\nnot found in order in\n" << out.console;
+    }
+    EXPECT_EQ(out.console.find("must lie between"), std::string::npos) << out.console;
   }
 }
 
