@@ -168,7 +168,7 @@ TEST(DialogueMends, FailedReevaluationFallsBackToTheBestTrims) {
   EXPECT_EQ(twice.seen.size(), 3u);
   EXPECT_NE(again.console.find(" the sail flow at the optimum is not physical\n"
                                " the best trims found so far are evaluated again\n"
-                               " convergence for the optimum could not be repeated\n\n fatal error occured"),
+                               " convergence for the best trims could not be repeated either\n\n fatal error occured"),
             std::string::npos)
       << again.console;
 }
@@ -196,59 +196,72 @@ TEST(DialogueMends, SummaryFMeritIsTheBestOfTheRunAndNeverItsStartValue) {
 
 // A run whose state to present (its best, or the latest while none
 // qualified as the best) has PENALTY 1 or more ends on the fatal path with
-// that state's PENALTY and apparent wind angle, without a summary; a pass
-// that moves off such a start ends regularly.  (A negative budget: the
-// optimiser evaluates nothing, so the re-evaluation is call 2.)
+// that state's PENALTY, heel, speed and apparent wind angle, without a
+// summary, however the pass ended: nothing claims an optimum that could be
+// repeated.  A pass that moves off such a start ends regularly.  (A
+// negative budget: the optimiser evaluates nothing, so the re-evaluation is
+// call 2.)
 TEST(DialogueMends, RunWithoutPhysicalSailFlowEndsOnTheFatalPath) {
   struct Case {
     const char* what;
     const char* answers;
+    std::vector<int> statuses;
     std::vector<double> penalties;
     bool keeps_best;
     const char* penalty_shown;  // as printed; empty: the run ends regularly
-    int state_shown;       // the call whose apparent wind is shown
+    int state_shown;            // the call whose heel, speed and apparent wind are shown
+    std::size_t calls;
   };
   const Case cases[] = {
-      {"no pass, the first state not physical", "0\n\n", {99.0}, true, "99.0000000000000", 1},
-      {"the pass leaves the best state not physical: the best's PENALTY, not the latest's", "-1\n0\n\n",
-       {99.0, 150.0}, true, "99.0000000000000", 1},
-      {"the pass moves off to a physical state", "-1\n0\n\n", {99.0, 0.5}, true, "", 0},
-      {"no best state: the latest state's figures", "0\n\n", {1.0}, false, "1.00000000000000", 1},
-      {"PENALTY just below 1 is physical", "0\n\n", {0.999}, true, "", 0},
+      {"no pass, the first state not physical", "0\n\n", {0}, {99.0}, true, "    99.00    ", 1, 1},
+      {"the pass leaves the best state not physical: the best's PENALTY, not the latest's", "-1\n0\n\n", {0},
+       {99.0, 150.0}, true, "    99.00    ", 1, 2},
+      {"the optimum fails to converge, the best state not physical", "-1\n0\n\n", {0, 1}, {50.25}, true,
+       "    50.25    ", 1, 2},
+      {"the rig cuts into the headsail at the optimum, the best state not physical", "-1\n0\n\n", {0, 10},
+       {123.4}, true, "    123.4    ", 1, 2},
+      {"the pass moves off to a physical state", "-1\n0\n\n", {0}, {99.0, 0.5}, true, "", 0, 2},
+      {"no best state: the latest state's figures", "0\n\n", {0}, {1.0}, false, "    1.000    ", 1, 1},
+      {"PENALTY just below 1 is physical", "0\n\n", {0}, {0.999}, true, "", 0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Objective obj;
+    obj.statuses = c.statuses;
     obj.penalties = c.penalties;
     obj.keeps_best = c.keeps_best;
     std::unique_ptr<RunState> state;
     const DialogueRun run = run_example(c.answers, obj, state);
+    EXPECT_EQ(obj.seen.size(), c.calls);
     if (*c.penalty_shown == '\0') {
       EXPECT_FALSE(run.fatal) << run.console;
       EXPECT_EQ(count_of_text(run.console, " F_merit ="), 1);
       continue;
     }
     ASSERT_TRUE(run.fatal) << run.console;
-    // The apparent wind of the state shown: the calls leave heel n degrees
-    // and the boat's velocity ahead equal to its speed.
+    // The state shown: call n leaves heel n degrees, 6 - n/100 knots and
+    // the boat's velocity ahead equal to its speed.
     RunState at = *state;
     const int n = c.state_shown;
     at.work.attitude.Phi = n * at.setup.constants.deg_to_rad;
     at.work.attitude.cos_heel = std::cos(at.work.attitude.Phi);
     at.work.boat.V_boat = (6.0 - n / 100.0) / at.setup.constants.knots_per_mps;
     at.work.boat.boat_vx = at.work.boat.V_boat;
-    char awa[16];
-    std::snprintf(awa, sizeof awa, "%7.1f", apparent_wind_angle(at) / at.setup.constants.deg_to_rad);
+    char figures[160];
+    std::snprintf(figures, sizeof figures,
+                  " Phi     =%9.2f degrees\n V_boat  =%9.3f knots\n apparent wind angle =%7.1f degrees\n", 1.0 * n,
+                  6.0 - n / 100.0, apparent_wind_angle(at) / at.setup.constants.deg_to_rad);
     const std::string ending = std::string("\n") +
                                " No physical sail-flow solution found; the best state found has:\n"
-                               " PENALTY =   " + c.penalty_shown + "     \n"
-                               " apparent wind angle =" + awa + " degrees\n"
+                               " PENALTY =" + c.penalty_shown + "\n" + figures +
                                " The true wind or its angle lies outside what the sail model can sail.\n"
                                "\n"
                                " fatal error occured, execution terminated\n";
     EXPECT_NE(run.console.find(ending), std::string::npos) << run.console;
     EXPECT_EQ(count_of_text(run.console, " F_merit ="), 0);
     EXPECT_EQ(count_of_text(run.console, "execution time"), 0);
+    EXPECT_EQ(count_of_text(run.console, "could not be repeated"), 0);
+    EXPECT_EQ(count_of_text(run.console, "evaluated again"), 0);
   }
 }
 

@@ -42,11 +42,13 @@ struct StartingValues {
   double v0 = 0.0;
 };
 
-// PENALTY and apparent wind angle (rad) of the run's best state, taken when
-// it became the best.
+// PENALTY, apparent wind angle (rad), heel (rad) and boat speed (m/s) of the
+// run's best state, taken when it became the best.
 struct BestStateFigures {
   double PENALTY = 0.0;
   double AWA = 0.0;
+  double Phi = 0.0;
+  double V_boat = 0.0;
 };
 
 struct RunLocals {

@@ -28,8 +28,13 @@ constexpr double kNoRestart = 1.0;
 constexpr double kLargerTrims = 1.1;
 constexpr double kSmallerTrims = 0.864;
 
-// One trim evaluation; when it became the run's best state, its PENALTY and
-// apparent wind angle are kept with it.
+// The figures of the state the last evaluation left.
+BestStateFigures figures_of_latest_state(const RunState& s) {
+  return {s.work.sail_forces.PENALTY, apparent_wind_angle(s), s.work.attitude.Phi, s.work.boat.V_boat};
+}
+
+// One trim evaluation; when it became the run's best state, its PENALTY,
+// apparent wind angle, heel and speed are kept with it.
 TrimEvaluation evaluate(RunContext& ctx) {
   RunState& s = ctx.state;
   const double best_before = s.progress.best_flow.best_objective;
@@ -37,7 +42,7 @@ TrimEvaluation evaluate(RunContext& ctx) {
   if (ev.Ispike) s.progress.statics.Ispike = *ev.Ispike;
   ctx.locals.last_objective = ev.objective;
   if (s.progress.best_flow.best_objective != best_before) {
-    ctx.locals.best_figures = {s.work.sail_forces.PENALTY, apparent_wind_angle(s)};
+    ctx.locals.best_figures = figures_of_latest_state(s);
   }
   return ev;
 }
@@ -174,6 +179,36 @@ void write_trims(TrimVector& t, const RangeArray<double, 1, 4>& x) {
   t.X4 = x[4];
 }
 
+// The state the run would present, the best (or, while none has qualified
+// as the best, the latest), with its PENALTY, apparent wind angle, heel and
+// speed.
+BestStateFigures presented_state_figures(const RunContext& ctx) {
+  if (ctx.state.progress.best_flow.found) return ctx.locals.best_figures;
+  return figures_of_latest_state(ctx.state);
+}
+
+// What was found instead of a physical sail flow, then the fatal path (no
+// summary; the report shows no equilibrium).
+[[noreturn]] void end_without_physical_flow(RunContext& ctx) {
+  const BestStateFigures f = presented_state_figures(ctx);
+  const PhysicalConstants& pc = ctx.state.setup.constants;
+  textio::Units& u = ctx.units;
+  textio::write_list(u, kConsoleOutput);
+  textio::write_list(u, kConsoleOutput, "No physical sail-flow solution found; the best state found has:");
+  textio::write_fixed(u, kConsoleOutput, "(A10,G13.4)", " PENALTY =", f.PENALTY);
+  textio::write_fixed(u, kConsoleOutput, "(A10,F9.2,A8)", " Phi     =", f.Phi / pc.deg_to_rad, " degrees");
+  textio::write_fixed(u, kConsoleOutput, "(A10,F9.3,A6)", " V_boat  =", f.V_boat * pc.knots_per_mps, " knots");
+  textio::write_fixed(u, kConsoleOutput, "(A22,F7.1,A8)", " apparent wind angle =", f.AWA / pc.deg_to_rad,
+                      " degrees");
+  textio::write_list(u, kConsoleOutput, "The true wind or its angle lies outside what the sail model can sail.");
+  throw FatalError::fatal_path("no physical sail-flow solution");
+}
+
+// The end of a run whose state to present has no physical sail flow.
+void end_if_no_physical_flow(RunContext& ctx) {
+  if (presented_state_figures(ctx).PENALTY >= kUnphysicalPenalty) end_without_physical_flow(ctx);
+}
+
 // One optimisation pass: bounds, the optimiser, the re-evaluation at its
 // optimum.
 void run_pass(RunContext& ctx, int budget) {
@@ -201,13 +236,16 @@ void run_pass(RunContext& ctx, int budget) {
   write_trims(s.progress.trims, x);
 
   const int status = evaluate(ctx).status;
-  // A flow at the optimum that is not physical, while the best state's is,
-  // is not reported either: the best state is evaluated again, as after a
-  // failure.  (With no physical best state the run ends after the pass.)
   const BestFlowState& best = s.progress.best_flow;
   const bool physical_best = best.found && ctx.locals.best_figures.PENALTY < kUnphysicalPenalty;
   const bool unphysical = status == 0 && s.work.sail_forces.PENALTY >= kUnphysicalPenalty;
   if (status == 0 && !(unphysical && physical_best)) return;
+  // A best state without a physical sail flow: there is no optimum to
+  // repeat, only what was found instead.
+  if (best.found && !physical_best) end_without_physical_flow(ctx);
+  // A flow at the optimum that is not physical, while the best state's is,
+  // is not reported either: the best state is evaluated again, as after a
+  // failure.
   textio::Units& u = ctx.units;
   textio::write_list(u, kConsoleOutput,
                      status == kRigClearanceViolated ? "the rig cuts into the headsail at the optimum"
@@ -217,32 +255,9 @@ void run_pass(RunContext& ctx, int budget) {
   textio::write_list(u, kConsoleOutput, "the best trims found so far are evaluated again");
   copy_trims(s.progress.trims, best.trims);
   if (evaluate(ctx).status != 0 || s.work.sail_forces.PENALTY >= kUnphysicalPenalty) {
-    textio::write_list(u, kConsoleOutput, "convergence for the optimum could not be repeated");
+    textio::write_list(u, kConsoleOutput, "convergence for the best trims could not be repeated either");
     throw FatalError::fatal_path("best state not repeated");
   }
-}
-
-// The state the run would present, the best (or, while none has qualified
-// as the best, the latest), with its PENALTY and apparent wind angle (rad).
-BestStateFigures presented_state_figures(const RunContext& ctx) {
-  if (ctx.state.progress.best_flow.found) return ctx.locals.best_figures;
-  return {ctx.state.work.sail_forces.PENALTY, apparent_wind_angle(ctx.state)};
-}
-
-// The end of a run whose state to present has no physical sail flow: what
-// was found instead of a summary, then the fatal path (the report shows no
-// equilibrium).
-void end_if_no_physical_flow(RunContext& ctx) {
-  const BestStateFigures f = presented_state_figures(ctx);
-  if (f.PENALTY < kUnphysicalPenalty) return;
-  textio::Units& u = ctx.units;
-  textio::write_list(u, kConsoleOutput);
-  textio::write_list(u, kConsoleOutput, "No physical sail-flow solution found; the best state found has:");
-  textio::write_list(u, kConsoleOutput, "PENALTY =", f.PENALTY);
-  textio::write_fixed(u, kConsoleOutput, "(A22,F7.1,A8)", " apparent wind angle =",
-                      f.AWA / ctx.state.setup.constants.deg_to_rad, " degrees");
-  textio::write_list(u, kConsoleOutput, "The true wind or its angle lies outside what the sail model can sail.");
-  throw FatalError::fatal_path("no physical sail-flow solution");
 }
 
 void write_summary(RunContext& ctx) {

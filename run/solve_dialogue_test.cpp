@@ -567,7 +567,7 @@ TEST(SolveDialogue, FailedReEvaluationWithoutAUsableBestStateEndsTheRun) {
       {10, true,
        "\n the rig cuts into the headsail at the optimum\n"
        " the best trims found so far are evaluated again\n"
-       " convergence for the optimum could not be repeated\n\n fatal error occured",
+       " convergence for the best trims could not be repeated either\n\n fatal error occured",
        re_evaluation + 2},
   };
   for (const Case& c : cases) {
