@@ -25,8 +25,16 @@
 // (a spline whose abscissae are not increasing, a keel line or section-area
 // curve without an extremum, a rudder offset beyond the hull);
 // no_volume_bracket, search_limit, quadrature from the volume matching.
+// Every failure has printed one console line that names what failed and
+// where: a station by describe_offsets_station (the spline at its keel, at
+// its top or along its girth; after "at least 8 points per section
+// required", its point count), or the keel line (no spline; no deepest
+// turn, naming the end station it does not rise towards; the search's 1000
+// steps), or the volume matching's own lines.
 // A failure leaves the blocks partly written; the run then ends.
 #pragma once
+
+#include <string>
 
 #include "hull/hull_setup.hpp"
 #include "textio/units.hpp"
@@ -55,6 +63,11 @@ struct KeelLineSpline {
   RangeArray<double, 1, 53> tens{};
   double depth_at(double xq) const;
 };
+
+// Offsets station m as the designer finds it in the offsets file: "station
+// <m> from aft, x = <x>", m counted from 1 at the aftmost station, x in the
+// file's own units and sign (XAXIS undone).  Start-up messages only.
+std::string describe_offsets_station(const HullOffsets& offsets, bool xaxis, int m);
 
 // nsta stations (at most 52) with counts(s) points each; counts grows by one
 // where a top point is appended.

@@ -24,9 +24,14 @@
 // deepest keel-line point.
 //
 // Failures (status other than ok): a spline set-up (1, 3) or an integral that
-// misses its tolerance by more than 1e-6 (100) returns at once, without a
-// message; a deck outline whose defining points coincide (4) writes two
-// console lines naming them.  A canoe body or a boat that displaces nothing
+// misses its tolerance by more than 1e-6 (100) returns at once with one
+// console line naming the quantity and the stations it runs over, counted
+// from 1 at the aftmost ("upright hull: no spline fits deck breadths
+// (stations 12-21 from aft)", "upright hull: integral of wetted girths not
+// converged (stations 3-25 from aft)"; the quantities: keel depths,
+// waterline breadths, deck breadths, area moments, depth moments, breadths
+// cubed, wetted girths, girth moments); a deck outline whose defining points
+// coincide (4) writes two console lines naming them.  A canoe body or a boat that displaces nothing
 // (canoe_volume or VOLUME 0 or less, which the case reader and the volume
 // matching refuse) returns no_canoe_body (5) before anything is written.
 // Fields after the point of failure keep their previous values.  The warning "Zero beam at first station, vertical stem
