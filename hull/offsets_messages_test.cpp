@@ -183,6 +183,77 @@ std::pair<HullReadStatus, std::string> read_hull(const std::string& file, int fo
   return {st, session.console()};
 }
 
+// Depth of the analytic hull's keel point at x.
+double keel_depth(double x) { return -kShape.keel(x); }
+
+// A keel point lower than the keel points beside it by more than 5 % of the
+// stations' middle height is a point folded below the keel: the station is
+// named as the file has it (counted from aft, x in the file's own sign), with
+// the drop in the file's units.  The analytic hull's stations lie 1/3 apart
+// from -4.5; each case drops the keel point of one station by 0.5.
+TEST(KeelLineFaults, AKeelPointBelowItsNeighboursNamesItsStation) {
+  struct Case {
+    const char* what;
+    int station;   // from 0 at the stern
+    int format;
+    bool x_aft;    // x written positive aft (XAXIS 2)
+    double scale;
+  };
+  const Case cases[] = {
+      {"mid-body station", 18, 3, false, 1.0},
+      {"transom: against the one station beside it", 0, 3, false, 1.0},
+      {"x aft in the file, sections scaled by 2", 18, 1, true, 2.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<OffsetStation> list = kShape.stations(31);
+    list[c.station].points.front().second -= 0.5;
+    if (c.x_aft) {
+      for (OffsetStation& st : list) st.x = -st.x;
+    }
+    const auto [st, console] = read_hull(
+        c.format == 1 ? hull_test::write_format1(list) : hull_test::write_format3(list), c.format,
+        [&c](HullBlocks& b) {
+          b.options.XAXIS = !c.x_aft;
+          b.options.SCALE = c.scale;
+          b.rig.HTACK = c.scale * kShape.zd;
+          if (c.x_aft) b.rudder.rudder_x = 4.0;
+        });
+    const double x = -4.5 + c.station / 3.0;
+    const double beside = c.station == 0 ? keel_depth(x + 1.0 / 3.0)
+                                         : std::max(keel_depth(x - 1.0 / 3.0), keel_depth(x + 1.0 / 3.0));
+    char line[128];
+    std::snprintf(line, sizeof line, " station %d from aft, x = %g: keel point %.4g below its neighbours'\n",
+                  c.station + 1, c.x_aft ? -x : x, keel_depth(x) + 0.5 - beside);
+    EXPECT_EQ(st, HullReadStatus::failed);
+    EXPECT_EQ(console, line);
+  }
+}
+
+// A keel point lowered by 4 % of the stations' height passes: the limit is a
+// share of the hull's depth, and a fair keel line juts by far less.
+TEST(KeelLineFaults, AKeelPointJustAboveTheLimitIsNoFold) {
+  std::vector<OffsetStation> list = kShape.stations(31);
+  // Middle station height: keel point to the sheer at x = 0.5 (station 15).
+  const double height = kShape.zd - kShape.keel(0.5);
+  list[18].points.front().second -= 0.04 * height;
+  const auto [st, console] = read_hull(hull_test::write_format3(list), 3, [](HullBlocks&) {});
+  EXPECT_EQ(st, HullReadStatus::ok);
+  EXPECT_EQ(console, "");
+}
+
+// Two neighbouring keel points lowered together stand out as a trough of
+// their own, 0.1 below the keel line's deepest turn amidships (the limit is
+// 5 % of the middle station's height, 0.07): the aft one is named.
+TEST(KeelLineFaults, ASecondDeeperTroughNamesItsStation) {
+  std::vector<OffsetStation> list = kShape.stations(31);
+  for (int s : {24, 25}) list[s].points.front().second = -kShape.T0 - 0.1;
+  const auto [st, console] = read_hull(hull_test::write_format3(list), 3, [](HullBlocks&) {});
+  EXPECT_EQ(st, HullReadStatus::failed);
+  EXPECT_EQ(console.rfind(" station 25 from aft, x = 3.5: keel point 0.1", 0), 0u) << console;
+  EXPECT_NE(console.find(" below the keel line's turn\n"), std::string::npos) << console;
+}
+
 // A keel line that deepens all the way to one end has no deepest turn: the
 // end it does not rise towards is named.  The analytic hull's deepest keel
 // point lies at x = 0; stations from 0.5 forward never reach it.

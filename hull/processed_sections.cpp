@@ -1,5 +1,6 @@
 #include "hull/processed_sections.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -284,14 +285,59 @@ void check_bow_height(textio::Units& units, double htack, HullSections& hs) {
   textio::write_list(units, kConsoleOutput);
 }
 
+// The middle of the stations' heights from keel point to top: the scale of
+// the hull's depth, which one folded station cannot move.
+double middle_station_height(const HullSections& hs) {
+  double heights[53];
+  const int n = hs.last_station + 1;
+  for (int k = 0; k < n; ++k) heights[k] = hs.point_z(1, k) - hs.point_z(151, k);
+  std::nth_element(heights, heights + n / 2, heights + n);
+  return heights[n / 2];
+}
+
+// A keel point that lies lower than the keel points on both sides of it (the
+// end stations: than the one beside them), or lower than the keel line's
+// deepest turn, by more than this share of the hull's depth is no keel line
+// but a point of the offsets folded below the keel: a height written with
+// the wrong sign, say.  The one station, or the few together, stand out as
+// a trough of their own that the deepest turn does not see.
+constexpr double kKeelFoldShare = 0.05;
+
+// Step 7a: refuses a keel point that juts below the keel line, naming the
+// station and by how much (in offsets units); the deepest jut is named.
+bool keel_line_is_fair(textio::Units& units, const HullSetup& hull) {
+  const HullSections& hs = hull.sections;
+  const int last = hs.last_station;
+  const double limit = kKeelFoldShare * middle_station_height(hs);
+  int worst = -1;
+  double worst_jut = limit;
+  for (int k = 0; k <= last; ++k) {
+    const double aft = k > 0 ? hs.keel_line_z[k - 1] : hs.keel_line_z[k + 1];
+    const double fwd = k < last ? hs.keel_line_z[k + 1] : hs.keel_line_z[k - 1];
+    const double jut = hs.keel_line_z[k] - std::max(aft, fwd);
+    if (jut > worst_jut) {
+      worst = k;
+      worst_jut = jut;
+    }
+  }
+  if (worst < 0) return true;
+  char text[64];
+  std::snprintf(text, sizeof text, ": keel point %.4g below its neighbours'", worst_jut / hull.options.SCALE);
+  textio::write_list(units, kConsoleOutput,
+                     describe_offsets_station(hull.offsets, hull.options.XAXIS, worst + 1) + text);
+  return false;
+}
+
 // Step 7: the keel line, its spline and its deepest point.  A failure
-// prints one line naming the keel line and what failed; a keel line that
-// does not rise towards one of its end stations (no deepest turn) names
-// that station.
+// prints one line naming the keel line, or the station, and what failed:
+// a keel point jutting below its neighbours (step 7a), a keel line that
+// does not rise towards one of its end stations (no deepest turn), a turn
+// above the deepest keel point (a second, deeper trough).
 HullBuildStatus find_keel_line(textio::Units& units, HullSetup& hull, KeelLineSpline& keel_line) {
   HullSections& hs = hull.sections;
   const int last = hs.last_station;
   for (int k = 0; k <= 52; ++k) hs.keel_line_z[k] = hs.point_z(1, k);
+  if (!keel_line_is_fair(units, hull)) return HullBuildStatus::spline_or_bracket;
   keel_line.n = last + 1;
   for (int k = 0; k <= last; ++k) {
     keel_line.x[k + 1] = hs.station_x[k];
@@ -324,6 +370,17 @@ HullBuildStatus find_keel_line(textio::Units& units, HullSetup& hull, KeelLineSp
   if (ds != SearchStatus::ok) {
     textio::write_list(units, kConsoleOutput, "the keel line: its deepest turn was not found in 1000 steps");
     return HullBuildStatus::search_limit;
+  }
+  int deepest = 0;
+  for (int k = 1; k <= last; ++k) {
+    if (hs.keel_line_z[k] > hs.keel_line_z[deepest]) deepest = k;
+  }
+  if (hs.keel_line_z[deepest] - z_deep > kKeelFoldShare * middle_station_height(hs)) {
+    char text[64];
+    std::snprintf(text, sizeof text, ": keel point %.4g below the keel line's turn",
+                  (hs.keel_line_z[deepest] - z_deep) / hull.options.SCALE);
+    textio::write_list(units, kConsoleOutput, station(deepest) + text);
+    return HullBuildStatus::spline_or_bracket;
   }
   hull.upright.x_keel_deep = x_deep;
   hull.upright.z_keel_deep = z_deep;
