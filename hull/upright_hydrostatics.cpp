@@ -490,7 +490,12 @@ UprightStatus compute_upright_hydrostatics(const PhysicalConstants& pc, const Ke
                                            KeelData& keel, RudderData& rudder, FoilStripData& foil,
                                            LoadingCondition& load, RigGeometry& rig, WaveAddedResistance& waves,
                                            UprightResults& out, textio::Units& units) {
-  if (!(hull.canoe_volume > 0.0) || !(hull.VOLUME > 0.0)) return UprightStatus::no_canoe_body;
+  if (!(hull.canoe_volume > 0.0) || !(hull.VOLUME > 0.0)) {
+    textio::write_list(units, textio::kConsoleOutput,
+                       hull.canoe_volume > 0.0 ? "upright hull: the boat displaces no volume"
+                                               : "upright hull: the canoe body displaces no volume");
+    return UprightStatus::no_canoe_body;
+  }
   hull.vertical_stem = false;
   hull.lwl = hs.x_wl_fwd - hs.x_wl_aft;
   for (int k = 0; k <= 52; ++k) hs.keel_line_z(k) = hs.point_z(1, k);

@@ -318,6 +318,8 @@ TEST(UprightHydrostatics, NoVolumeIsRefusedBeforeAnythingIsWritten) {
     f.hull.lwl = -1.0;
     EXPECT_EQ(f.run(), UprightStatus::no_canoe_body);
     EXPECT_EQ(f.hull.lwl, -1.0);
+    EXPECT_EQ(f.console.str(), which == 0 ? " upright hull: the canoe body displaces no volume\n"
+                                          : " upright hull: the boat displaces no volume\n");
   }
 }
 
