@@ -2,11 +2,16 @@
 // by a small edited offsets file or case value, with the status it ends with.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "hull/hull_test_support.hpp"
 #include "hull/offsets_reader.hpp"
+#include "hull/processed_sections.hpp"
 #include "textio/fatal_error.hpp"
 
 namespace brevanto {
@@ -83,7 +88,8 @@ const std::vector<MessageCase>& cases() {
        " at least 3 stations required in the offset-file\n", ""},
       {"middle station without points", 3,
        [] { return std::string("*\n\n3\n0.0 2\n0 0\n0.5 0.5\n1.0 0\n2.0 2\n0 0\n0.5 0.5\n"); }, none,
-       HullReadStatus::failed, " at least 8 points per section required\n", ""},
+       HullReadStatus::failed,
+       " at least 8 points per section required\n station 2 from aft, x = 1: it has no points\n", ""},
       {"heights upside down", 3, [] { return kShape.format3(31); }, [](HullBlocks& b) { b.options.ZAXIS = false; },
        HullReadStatus::failed, " wrong value for ZAXIS, Y-keel larger than Y-deck\n", ""},
       {"bow aft", 1, [] { return hull_test::write_format1(kShape.stations(31)); },
@@ -101,7 +107,8 @@ const std::vector<MessageCase>& cases() {
        count_line(20, "stations in offset-file, at least 21 required"), ""},
       {"7 points per section", 2, [] { return hull_test::write_format2(v_stations(21, 7)); },
        [](HullBlocks& b) { b.keel.keel_x_input = 2.0; },
-       HullReadStatus::failed, " at least 8 points per section required\n", ""},
+       HullReadStatus::failed, " at least 8 points per section required\n station 1 from aft, x = 0: it has 7 points\n",
+       ""},
       {"volume beyond the hull", 3, [] { return kShape.format3(31); },
        [](HullBlocks& b) { b.upright.VOLUME = 100.0; }, HullReadStatus::failed,
        " unable to match the prescribed VOLUME\n check SCALE for consistency\n", ""},
@@ -158,6 +165,169 @@ INSTANTIATE_TEST_SUITE_P(Offsets, OffsetsMessages, ::testing::ValuesIn(cases()),
                            }
                            return name;
                          });
+
+// Reads and builds the hull of an offsets file of layout `format`.
+std::pair<HullReadStatus, std::string> read_hull(const std::string& file, int format,
+                                                 const std::function<void(HullBlocks&)>& adjust) {
+  hull_test::ScratchFolder folder;
+  folder.write("OFFSETS/OFFS_KLN.TXT", file);
+  auto b = hull_test::make_blocks();
+  b->upright.VOLUME = kShape.volume(0.0);
+  b->rig.HTACK = kShape.zd;
+  b->rudder.rudder_x = -4.0;
+  b->options.FORMAT = format;
+  adjust(*b);
+  hull_test::Session session(folder.path());
+  HullSetup setup = b->setup();
+  const HullReadStatus st = read_hull_offsets(session.units, "KLN", setup);
+  return {st, session.console()};
+}
+
+// Depth of the analytic hull's keel point at x.
+double keel_depth(double x) { return -kShape.keel(x); }
+
+// A keel point lower than the keel points beside it by more than 5 % of the
+// stations' middle height is a point folded below the keel: the station is
+// named as the file has it (counted from aft, x in the file's own sign), with
+// the drop in the file's units.  The analytic hull's stations lie 1/3 apart
+// from -4.5; each case drops the keel point of one station by 0.5.
+TEST(KeelLineFaults, AKeelPointBelowItsNeighboursNamesItsStation) {
+  struct Case {
+    const char* what;
+    int station;   // from 0 at the stern
+    int format;
+    bool x_aft;    // x written positive aft (XAXIS 2)
+    double scale;
+  };
+  const Case cases[] = {
+      {"mid-body station", 18, 3, false, 1.0},
+      {"transom: against the one station beside it", 0, 3, false, 1.0},
+      {"x aft in the file, sections scaled by 2", 18, 1, true, 2.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<OffsetStation> list = kShape.stations(31);
+    list[c.station].points.front().second -= 0.5;
+    if (c.x_aft) {
+      for (OffsetStation& st : list) st.x = -st.x;
+    }
+    const auto [st, console] = read_hull(
+        c.format == 1 ? hull_test::write_format1(list) : hull_test::write_format3(list), c.format,
+        [&c](HullBlocks& b) {
+          b.options.XAXIS = !c.x_aft;
+          b.options.SCALE = c.scale;
+          b.rig.HTACK = c.scale * kShape.zd;
+          if (c.x_aft) b.rudder.rudder_x = 4.0;
+        });
+    const double x = -4.5 + c.station / 3.0;
+    const double beside = c.station == 0 ? keel_depth(x + 1.0 / 3.0)
+                                         : std::max(keel_depth(x - 1.0 / 3.0), keel_depth(x + 1.0 / 3.0));
+    char line[128];
+    std::snprintf(line, sizeof line, " station %d from aft, x = %g: keel point %.4g below its neighbours'\n",
+                  c.station + 1, c.x_aft ? -x : x, keel_depth(x) + 0.5 - beside);
+    EXPECT_EQ(st, HullReadStatus::failed);
+    EXPECT_EQ(console, line);
+  }
+}
+
+// A keel point lowered by 4 % of the stations' height passes: the limit is a
+// share of the hull's depth, and a fair keel line juts by far less.
+TEST(KeelLineFaults, AKeelPointJustAboveTheLimitIsNoFold) {
+  std::vector<OffsetStation> list = kShape.stations(31);
+  // Middle station height: keel point to the sheer at x = 0.5 (station 15).
+  const double height = kShape.zd - kShape.keel(0.5);
+  list[18].points.front().second -= 0.04 * height;
+  const auto [st, console] = read_hull(hull_test::write_format3(list), 3, [](HullBlocks&) {});
+  EXPECT_EQ(st, HullReadStatus::ok);
+  EXPECT_EQ(console, "");
+}
+
+// Two neighbouring keel points lowered together stand out as a trough of
+// their own, 0.1 below the keel line's deepest turn amidships (the limit is
+// 5 % of the middle station's height, 0.07): the aft one is named.
+TEST(KeelLineFaults, ASecondDeeperTroughNamesItsStation) {
+  std::vector<OffsetStation> list = kShape.stations(31);
+  for (int s : {24, 25}) list[s].points.front().second = -kShape.T0 - 0.1;
+  const auto [st, console] = read_hull(hull_test::write_format3(list), 3, [](HullBlocks&) {});
+  EXPECT_EQ(st, HullReadStatus::failed);
+  EXPECT_EQ(console.rfind(" station 25 from aft, x = 3.5: keel point 0.1", 0), 0u) << console;
+  EXPECT_NE(console.find(" below the keel line's turn\n"), std::string::npos) << console;
+}
+
+// A keel line that deepens all the way to one end has no deepest turn: the
+// end it does not rise towards is named.  The analytic hull's deepest keel
+// point lies at x = 0; stations from 0.5 forward never reach it.
+TEST(KeelLineFaults, AKeelLineWithoutATurnNamesTheEndItDoesNotRiseTowards) {
+  AnalyticHull forward = kShape;
+  forward.xt = 0.5;
+  const auto [st, console] = read_hull(forward.format3(31), 3, [](HullBlocks& b) {
+    b.rudder.rudder_x = 1.5;
+    b.rig.x_reference = 5.0;
+    b.keel.keel_x_input = 4.0;
+  });
+  EXPECT_EQ(st, HullReadStatus::failed);
+  EXPECT_EQ(console, " the keel line does not rise towards station 1 from aft, x = 0.5\n");
+}
+
+// The station splines meet points the cleaning has put in order; laid out by
+// hand, out of order, each spline that cannot be set up names its station
+// and the part of it: the first eight points (keel point), the last eight
+// (top extension), all of them along the girth (resampling).
+TEST(StationSplineFaults, EachNamesItsStationAndPart) {
+  struct Case {
+    const char* what;
+    std::function<void(HullOffsets&, int n)> spoil;  // station 4 of n points
+    const char* line;
+  };
+  const Case cases[] = {
+      {"keel: two of the first points equally far from the keel",
+       [](HullOffsets& o, int) {
+         o.offset_r(1, 4) = 0.01;
+         o.offset_r(3, 4) = o.offset_r(2, 4);
+       },
+       " station 4 from aft, x = -3.5: no spline fits its points at the keel\n"},
+      {"top: two of the last points equally far from the keel, below the top",
+       [](HullOffsets& o, int n) {
+         o.offset_z_max += 0.1;
+         o.offset_r(n - 1, 4) = o.offset_r(n - 2, 4);
+       },
+       " station 4 from aft, x = -3.5: no spline fits its points at the top\n"},
+      {"girth: a point given twice",
+       [](HullOffsets& o, int) {
+         o.offset_y(6, 4) = o.offset_y(5, 4);
+         o.offset_z(6, 4) = o.offset_z(5, 4);
+       },
+       " station 4 from aft, x = -3.5: no spline fits its contour\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto b = hull_test::make_blocks();
+    b->rig.HTACK = kShape.zd;
+    const std::vector<OffsetStation> list = kShape.stations(31);
+    OffsetPointCounts counts{};
+    HullOffsets& o = b->offsets;
+    o.clear();
+    o.offset_z_max = kShape.zd;
+    for (int s = 1; s <= 31; ++s) {
+      const OffsetStation& st = list[static_cast<std::size_t>(s - 1)];
+      o.offset_station_x[s] = st.x;
+      counts[s] = static_cast<int>(st.points.size());
+      const double keel = st.points.front().second;
+      for (int p = 1; p <= counts[s]; ++p) {
+        const auto [y, z] = st.points[static_cast<std::size_t>(p - 1)];
+        o.offset_y(p, s) = y;
+        o.offset_z(p, s) = z;
+        o.offset_r(p, s) = std::hypot(y, z - keel);
+      }
+    }
+    c.spoil(o, counts[4]);
+    hull_test::ScratchFolder folder;
+    hull_test::Session session(folder.path());
+    HullSetup setup = b->setup();
+    EXPECT_NE(build_hull_sections(session.units, 31, counts, setup), HullBuildStatus::ok);
+    EXPECT_EQ(session.console(), c.line);
+  }
+}
 
 // Faults of the file's form end the run through the record layer, naming the
 // offsets file.

@@ -1,6 +1,9 @@
 #include "hull/processed_sections.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "hull/volume_matching.hpp"
 #include "numerics/brent.hpp"
@@ -155,13 +158,22 @@ HullBuildStatus resample_station(const StationTable& y, const StationTable& z, i
   return HullBuildStatus::ok;
 }
 
+// Prints the station's name and what failed there, as one console line.
+void say_station_fault(textio::Units& units, const HullOffsets& o, bool xaxis, int m, const std::string& what) {
+  textio::write_list(units, kConsoleOutput, describe_offsets_station(o, xaxis, m) + ": " + what);
+}
+
 // Completes offsets station m (row m-1) at keel and top and resamples it to
 // 151 points at equal girth into HullSections (heights negated, unscaled).
+// A failure prints one line naming the station and the part that failed.
 HullBuildStatus process_station(textio::Units& units, HullOffsets& o, HullSections& hs, int m, int nsta,
-                                OffsetPointCounts& counts) {
+                                OffsetPointCounts& counts, bool xaxis) {
   int n = counts[m];
   if (n < 8) {
     textio::write_list(units, kConsoleOutput, "at least 8 points per section required");
+    say_station_fault(units, o, xaxis, m,
+                      n == 0 ? std::string("it has no points")
+                             : "it has " + std::to_string(n) + (n == 1 ? " point" : " points"));
     return HullBuildStatus::too_few_points;
   }
   StationTable y, z, r;
@@ -171,9 +183,15 @@ HullBuildStatus process_station(textio::Units& units, HullOffsets& o, HullSectio
     r[p] = o.offset_r(p, m);
   }
   HullBuildStatus st = add_keel_point(o, m, y, z, r);
-  if (st != HullBuildStatus::ok) return st;
+  if (st != HullBuildStatus::ok) {
+    say_station_fault(units, o, xaxis, m, "no spline fits its points at the keel");
+    return st;
+  }
   bool extended = false;
-  if ((st = extend_to_top(o, m, counts, n, y, z, r, extended)) != HullBuildStatus::ok) return st;
+  if ((st = extend_to_top(o, m, counts, n, y, z, r, extended)) != HullBuildStatus::ok) {
+    say_station_fault(units, o, xaxis, m, "no spline fits its points at the top");
+    return st;
+  }
 
   const int k = m - 1;
   hs.station_x[k] = o.offset_station_x[m];
@@ -184,7 +202,10 @@ HullBuildStatus process_station(textio::Units& units, HullOffsets& o, HullSectio
     }
     return HullBuildStatus::ok;
   }
-  return resample_station(y, z, n, m == nsta, k, hs);
+  if ((st = resample_station(y, z, n, m == nsta, k, hs)) != HullBuildStatus::ok) {
+    say_station_fault(units, o, xaxis, m, "no spline fits its contour");
+  }
+  return st;
 }
 
 // Moves the top point of every station to depth -htack, its half-breadth from
@@ -204,6 +225,13 @@ void extend_to_htack(HullSections& hs, double htack) {
 }
 
 }  // namespace
+
+std::string describe_offsets_station(const HullOffsets& o, bool xaxis, int m) {
+  char text[64];
+  std::snprintf(text, sizeof text, "station %d from aft, x = %.6g", m,
+                xaxis ? o.offset_station_x[m] : -o.offset_station_x[m]);
+  return text;
+}
 
 double KeelLineSpline::depth_at(double xq) const {
   int idx = n / 2;
@@ -257,29 +285,105 @@ void check_bow_height(textio::Units& units, double htack, HullSections& hs) {
   textio::write_list(units, kConsoleOutput);
 }
 
-// Step 7: the keel line, its spline and its deepest point.
-HullBuildStatus find_keel_line(double eps, HullSections& hs, UprightHull& up, KeelLineSpline& keel_line) {
+// The middle of the stations' heights from keel point to top: the scale of
+// the hull's depth, which one folded station cannot move.
+double middle_station_height(const HullSections& hs) {
+  double heights[53];
+  const int n = hs.last_station + 1;
+  for (int k = 0; k < n; ++k) heights[k] = hs.point_z(1, k) - hs.point_z(151, k);
+  std::nth_element(heights, heights + n / 2, heights + n);
+  return heights[n / 2];
+}
+
+// A keel point that lies lower than the keel points on both sides of it (the
+// end stations: than the one beside them), or lower than the keel line's
+// deepest turn, by more than this share of the hull's depth is no keel line
+// but a point of the offsets folded below the keel: a height written with
+// the wrong sign, say.  The one station, or the few together, stand out as
+// a trough of their own that the deepest turn does not see.
+constexpr double kKeelFoldShare = 0.05;
+
+// Step 7a: refuses a keel point that juts below the keel line, naming the
+// station and by how much (in offsets units); the deepest jut is named.
+bool keel_line_is_fair(textio::Units& units, const HullSetup& hull) {
+  const HullSections& hs = hull.sections;
+  const int last = hs.last_station;
+  const double limit = kKeelFoldShare * middle_station_height(hs);
+  int worst = -1;
+  double worst_jut = limit;
+  for (int k = 0; k <= last; ++k) {
+    const double aft = k > 0 ? hs.keel_line_z[k - 1] : hs.keel_line_z[k + 1];
+    const double fwd = k < last ? hs.keel_line_z[k + 1] : hs.keel_line_z[k - 1];
+    const double jut = hs.keel_line_z[k] - std::max(aft, fwd);
+    if (jut > worst_jut) {
+      worst = k;
+      worst_jut = jut;
+    }
+  }
+  if (worst < 0) return true;
+  char text[64];
+  std::snprintf(text, sizeof text, ": keel point %.4g below its neighbours'", worst_jut / hull.options.SCALE);
+  textio::write_list(units, kConsoleOutput,
+                     describe_offsets_station(hull.offsets, hull.options.XAXIS, worst + 1) + text);
+  return false;
+}
+
+// Step 7: the keel line, its spline and its deepest point.  A failure
+// prints one line naming the keel line, or the station, and what failed:
+// a keel point jutting below its neighbours (step 7a), a keel line that
+// does not rise towards one of its end stations (no deepest turn), a turn
+// above the deepest keel point (a second, deeper trough).
+HullBuildStatus find_keel_line(textio::Units& units, HullSetup& hull, KeelLineSpline& keel_line) {
+  HullSections& hs = hull.sections;
   const int last = hs.last_station;
   for (int k = 0; k <= 52; ++k) hs.keel_line_z[k] = hs.point_z(1, k);
+  if (!keel_line_is_fair(units, hull)) return HullBuildStatus::spline_or_bracket;
   keel_line.n = last + 1;
   for (int k = 0; k <= last; ++k) {
     keel_line.x[k + 1] = hs.station_x[k];
     keel_line.z[k + 1] = hs.keel_line_z[k];
   }
+  auto station = [&](int k) { return describe_offsets_station(hull.offsets, hull.options.XAXIS, k + 1); };
   const SplineStatus ks = setup_rational_spline(keel_line.n, keel_line.x.data(), keel_line.z.data(),
                                                 keel_line.coef.data(), keel_line.tens.data());
   if (ks != SplineStatus::ok) {
+    textio::write_list(units, kConsoleOutput, "the keel line: no spline fits the keel points of the stations");
     return ks == SplineStatus::abscissae_not_increasing ? HullBuildStatus::spline_or_bracket
                                                          : HullBuildStatus::search_limit;
   }
   double x_deep = 0.0;
   double z_deep = 0.0;
   const SearchStatus ds = find_spline_extremum_offsets(keel_line.n, keel_line.x.data(), keel_line.coef.data(),
-                                                       keel_line.tens.data(), x_deep, z_deep, 1e-5, eps);
-  if (ds == SearchStatus::not_bracketed) return HullBuildStatus::spline_or_bracket;
-  if (ds != SearchStatus::ok) return HullBuildStatus::search_limit;
-  up.x_keel_deep = x_deep;
-  up.z_keel_deep = z_deep;
+                                                       keel_line.tens.data(), x_deep, z_deep, 1e-5,
+                                                       hull.constants.eps);
+  if (ds == SearchStatus::not_bracketed) {
+    // The slope keeps its sign: deepening all the way forward, the keel
+    // line does not rise towards the foremost station; else the aftmost.
+    int idx = 1;
+    double z = 0.0;
+    double slope = 0.0;
+    eval_rational_spline_slope(keel_line.n, keel_line.x.data(), keel_line.coef.data(), keel_line.tens.data(),
+                               keel_line.x[keel_line.n], z, slope, idx);
+    textio::write_list(units, kConsoleOutput, "the keel line does not rise towards " + station(slope > 0.0 ? last : 0));
+    return HullBuildStatus::spline_or_bracket;
+  }
+  if (ds != SearchStatus::ok) {
+    textio::write_list(units, kConsoleOutput, "the keel line: its deepest turn was not found in 1000 steps");
+    return HullBuildStatus::search_limit;
+  }
+  int deepest = 0;
+  for (int k = 1; k <= last; ++k) {
+    if (hs.keel_line_z[k] > hs.keel_line_z[deepest]) deepest = k;
+  }
+  if (hs.keel_line_z[deepest] - z_deep > kKeelFoldShare * middle_station_height(hs)) {
+    char text[64];
+    std::snprintf(text, sizeof text, ": keel point %.4g below the keel line's turn",
+                  (hs.keel_line_z[deepest] - z_deep) / hull.options.SCALE);
+    textio::write_list(units, kConsoleOutput, station(deepest) + text);
+    return HullBuildStatus::spline_or_bracket;
+  }
+  hull.upright.x_keel_deep = x_deep;
+  hull.upright.z_keel_deep = z_deep;
   return HullBuildStatus::ok;
 }
 
@@ -303,14 +407,14 @@ HullBuildStatus build_hull_sections(textio::Units& units, int nsta, OffsetPointC
 
   // Step 2: each station completed and resampled.
   for (int m = 1; m <= nsta; ++m) {
-    const HullBuildStatus st = process_station(units, o, hs, m, nsta, counts);
+    const HullBuildStatus st = process_station(units, o, hs, m, nsta, counts, hull.options.XAXIS);
     if (st != HullBuildStatus::ok) return st;
   }
 
   scale_sections(o, hull.options.SCALE, hull.constants.eps, hull);
   check_bow_height(units, hull.rig.HTACK, hs);
   KeelLineSpline keel_line;
-  const HullBuildStatus st = find_keel_line(hull.constants.eps, hs, hull.upright, keel_line);
+  const HullBuildStatus st = find_keel_line(units, hull, keel_line);
   if (st != HullBuildStatus::ok) return st;
   return place_appendages_and_match_volume(units, hull, keel_line);
 }

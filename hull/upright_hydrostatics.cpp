@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 
 #include "numerics/brent.hpp"
 #include "numerics/least_squares.hpp"
@@ -102,6 +103,22 @@ void ten_station_window(int i, int last, int& first, int& count) {
   first = std::min(std::max(i - 8, 0), last + 1 - count);
 }
 
+// One console line naming the quantity whose spline or integral failed and
+// the stations it runs over (rows first..last, printed counted from 1 at
+// the aftmost station, as the offsets messages count them).
+UprightStatus say_failure(textio::Units& units, UprightStatus st, const char* quantity, int first, int last) {
+  char text[96];
+  if (st == UprightStatus::integral_not_converged) {
+    std::snprintf(text, sizeof text, "upright hull: integral of %s not converged (stations %d-%d from aft)", quantity,
+                  first + 1, last + 1);
+  } else {
+    std::snprintf(text, sizeof text, "upright hull: no spline fits %s (stations %d-%d from aft)", quantity,
+                  first + 1, last + 1);
+  }
+  textio::write_list(units, textio::kConsoleOutput, text);
+  return st;
+}
+
 // Two positions of the deck outline closer than a micrometre are one point.
 bool nearly_equal(double a, double b) { return std::fabs(a - b) <= 1e-6; }
 
@@ -127,14 +144,16 @@ void load_wetted(const HullSections& hs, StationSpline& sp, const ValueOf& value
 }
 
 // Integral over the wetted waterline length of the natural spline of
-// value_of, with end values 0.
+// value_of, with end values 0; a failure is named with `quantity`.
 template <class ValueOf>
-UprightStatus integrate_wetted(const HullSections& hs, const ValueOf& value_of, double& result) {
+UprightStatus integrate_wetted(const HullSections& hs, const ValueOf& value_of, const char* quantity,
+                               textio::Units& units, double& result) {
   StationSpline sp;
   load_wetted(hs, sp, value_of);
-  const UprightStatus st = sp.set_up_natural();
-  if (st != UprightStatus::ok) return st;
-  return integrate_spline(sp, hs.x_wl_aft, hs.x_wl_fwd, 0.0, 0.0, result);
+  UprightStatus st = sp.set_up_natural();
+  if (st == UprightStatus::ok) st = integrate_spline(sp, hs.x_wl_aft, hs.x_wl_fwd, 0.0, 0.0, result);
+  if (st != UprightStatus::ok) return say_failure(units, st, quantity, hs.i_first_wet, hs.i_last_wet);
+  return st;
 }
 
 // Per station, the values at the upright waterline.
@@ -177,7 +196,7 @@ double find_stem(const HullSections& hs, UprightHull& hull, textio::Units& units
 }
 
 // Canoe-body draft: the keel line at the largest section (x = 0).
-UprightStatus measure_draft(const HullSections& hs, UprightHull& hull) {
+UprightStatus measure_draft(const HullSections& hs, UprightHull& hull, textio::Units& units) {
   StationSpline sp;
   sp.n = hs.last_station + 1;
   for (int k = 0; k <= hs.last_station; ++k) {
@@ -185,7 +204,7 @@ UprightStatus measure_draft(const HullSections& hs, UprightHull& hull) {
     sp.y[static_cast<std::size_t>(k)] = hs.keel_line_z(k);
   }
   const UprightStatus st = sp.set_up_natural();
-  if (st != UprightStatus::ok) return st;
+  if (st != UprightStatus::ok) return say_failure(units, st, "keel depths", 0, hs.last_station);
   hull.tc = sp.value(0.0);
   return UprightStatus::ok;
 }
@@ -290,7 +309,7 @@ void tabulate_stations(HullSections& hs, WaterlineTables& wt) {
 // half-breadth) from the deck curve over the same ten stations; the largest
 // section's deck point when the curve has no maximum there.
 UprightStatus measure_beam(const HullSections& hs, const PhysicalConstants& pc, const WaterlineTables& wt,
-                           UprightHull& hull, double& x_beam, double& y_beam) {
+                           UprightHull& hull, double& x_beam, double& y_beam, textio::Units& units) {
   int w_first = 0;
   int w_count = 0;
   ten_station_window(hs.i_max_area, hs.last_station, w_first, w_count);
@@ -300,11 +319,12 @@ UprightStatus measure_beam(const HullSections& hs, const PhysicalConstants& pc, 
     sp.x[static_cast<std::size_t>(k)] = hs.station_x(w_first + k);
     sp.y[static_cast<std::size_t>(k)] = wt.wl_beam[static_cast<std::size_t>(w_first + k)];
   }
+  const int w_last = w_first + w_count - 1;
   UprightStatus st = sp.set_up_natural();
-  if (st != UprightStatus::ok) return st;
+  if (st != UprightStatus::ok) return say_failure(units, st, "waterline breadths", w_first, w_last);
   hull.bwl = sp.value(0.0);
   for (int k = 0; k < w_count; ++k) sp.y[static_cast<std::size_t>(k)] = hs.point_y(151, w_first + k);
-  if ((st = sp.set_up_natural()) != UprightStatus::ok) return st;
+  if ((st = sp.set_up_natural()) != UprightStatus::ok) return say_failure(units, st, "deck breadths", w_first, w_last);
   if (!find_extremum(sp, 1e-5, pc.eps, x_beam, y_beam)) {
     x_beam = hs.station_x(hs.i_max_area);
     y_beam = hs.point_y(151, hs.i_max_area);
@@ -381,17 +401,18 @@ UprightStatus outline_deck(const HullSections& hs, double stem_x, double x_beam,
 // Longitudinal centre of buoyancy of the canoe body, then of the whole boat
 // (canoe body, keel, bulb and rudder together).
 UprightStatus find_centre_of_buoyancy(const HullSections& hs, const KeelData& keel, const BulbData& bulb,
-                                      const RudderData& rudder, UprightHull& hull, double& lcb) {
+                                      const RudderData& rudder, UprightHull& hull, double& lcb,
+                                      textio::Units& units) {
   auto area_moment = [&](int k) { return hs.section_area(k) * hs.station_x(k); };
   StationSpline sp;
   load_wetted(hs, sp, area_moment);
   UprightStatus st = sp.set_up_equal_ends();
-  if (st != UprightStatus::ok) return st;
   double integral = 0.0;
-  if ((st = integrate_spline(sp, hs.x_wl_aft, hs.x_wl_fwd, area_moment(hs.i_first_wet), area_moment(hs.i_last_wet),
-                             integral)) != UprightStatus::ok) {
-    return st;
+  if (st == UprightStatus::ok) {
+    st = integrate_spline(sp, hs.x_wl_aft, hs.x_wl_fwd, area_moment(hs.i_first_wet), area_moment(hs.i_last_wet),
+                          integral);
   }
+  if (st != UprightStatus::ok) return say_failure(units, st, "area moments", hs.i_first_wet, hs.i_last_wet);
   hull.lcb_canoe = integral / hull.canoe_volume;
   lcb = (hull.lcb_canoe * hull.canoe_volume + (keel.keel_volume + bulb.bulb_volume) * keel.keel_x_cg +
          rudder.rudder_immersed_volume * rudder.rudder_x_cg) /
@@ -411,10 +432,10 @@ void form_ratios(const HullSections& hs, const UprightHull& hull, WaveAddedResis
 // Vertical centre of buoyancy and the transverse metacentre above the
 // deepest keel-line point.
 UprightStatus find_metacentre(const HullSections& hs, const UprightHull& hull, const WaterlineTables& wt,
-                              double& km) {
+                              double& km, textio::Units& units) {
   double s_m = 0.0;
-  UprightStatus st =
-      integrate_wetted(hs, [&](int k) { return wt.half_moment[static_cast<std::size_t>(k)]; }, s_m);
+  UprightStatus st = integrate_wetted(
+      hs, [&](int k) { return wt.half_moment[static_cast<std::size_t>(k)]; }, "depth moments", units, s_m);
   if (st != UprightStatus::ok) return st;
   double s_i = 0.0;
   st = integrate_wetted(
@@ -423,7 +444,7 @@ UprightStatus find_metacentre(const HullSections& hs, const UprightHull& hull, c
         const double y = wt.y_wl[static_cast<std::size_t>(k)];
         return y * y * y;
       },
-      s_i);
+      "breadths cubed", units, s_i);
   if (st != UprightStatus::ok) return st;
   const double depth_cb = 2.0 * s_m / hull.canoe_volume;
   const double bm = (2.0 / 3.0) * s_i / hull.canoe_volume;
@@ -448,12 +469,15 @@ void measure_surface_length(HullSections& hs, const WaterlineTables& wt) {
 }
 
 // Wetted surface and the depth of its centroid.
-UprightStatus measure_wetted_surface(const HullSections& hs, const WaterlineTables& wt, UprightHull& hull) {
-  UprightStatus st =
-      integrate_wetted(hs, [&](int k) { return wt.girth_wl[static_cast<std::size_t>(k)]; }, hull.wetted_surface);
+UprightStatus measure_wetted_surface(const HullSections& hs, const WaterlineTables& wt, UprightHull& hull,
+                                     textio::Units& units) {
+  UprightStatus st = integrate_wetted(
+      hs, [&](int k) { return wt.girth_wl[static_cast<std::size_t>(k)]; }, "wetted girths", units,
+      hull.wetted_surface);
   if (st != UprightStatus::ok) return st;
   double t_int = 0.0;
-  st = integrate_wetted(hs, [&](int k) { return wt.depth_girth[static_cast<std::size_t>(k)]; }, t_int);
+  st = integrate_wetted(
+      hs, [&](int k) { return wt.depth_girth[static_cast<std::size_t>(k)]; }, "girth moments", units, t_int);
   if (st != UprightStatus::ok) return st;
   hull.drag_lever = hull.wetted_surface > 0.0 ? t_int / hull.wetted_surface : 0.0;
   return UprightStatus::ok;
@@ -466,13 +490,18 @@ UprightStatus compute_upright_hydrostatics(const PhysicalConstants& pc, const Ke
                                            KeelData& keel, RudderData& rudder, FoilStripData& foil,
                                            LoadingCondition& load, RigGeometry& rig, WaveAddedResistance& waves,
                                            UprightResults& out, textio::Units& units) {
-  if (!(hull.canoe_volume > 0.0) || !(hull.VOLUME > 0.0)) return UprightStatus::no_canoe_body;
+  if (!(hull.canoe_volume > 0.0) || !(hull.VOLUME > 0.0)) {
+    textio::write_list(units, textio::kConsoleOutput,
+                       hull.canoe_volume > 0.0 ? "upright hull: the boat displaces no volume"
+                                               : "upright hull: the canoe body displaces no volume");
+    return UprightStatus::no_canoe_body;
+  }
   hull.vertical_stem = false;
   hull.lwl = hs.x_wl_fwd - hs.x_wl_aft;
   for (int k = 0; k <= 52; ++k) hs.keel_line_z(k) = hs.point_z(1, k);
   const double stem_x = find_stem(hs, hull, units);
   UprightStatus st = UprightStatus::ok;
-  if ((st = measure_draft(hs, hull)) != UprightStatus::ok) return st;
+  if ((st = measure_draft(hs, hull, units)) != UprightStatus::ok) return st;
   measure_keel(hs, hull, grid, bulb, pc.pi, keel, foil);
   measure_rudder(rudder);
 
@@ -480,13 +509,13 @@ UprightStatus compute_upright_hydrostatics(const PhysicalConstants& pc, const Ke
   tabulate_stations(hs, wt);
   double x_beam = 0.0;
   double y_beam = 0.0;
-  if ((st = measure_beam(hs, pc, wt, hull, x_beam, y_beam)) != UprightStatus::ok) return st;
+  if ((st = measure_beam(hs, pc, wt, hull, x_beam, y_beam, units)) != UprightStatus::ok) return st;
   if ((st = outline_deck(hs, stem_x, x_beam, y_beam, pc.pi, hull, load, rig, units)) != UprightStatus::ok) return st;
-  if ((st = find_centre_of_buoyancy(hs, keel, bulb, rudder, hull, out.lcb)) != UprightStatus::ok) return st;
+  if ((st = find_centre_of_buoyancy(hs, keel, bulb, rudder, hull, out.lcb, units)) != UprightStatus::ok) return st;
   form_ratios(hs, hull, waves);
-  if ((st = find_metacentre(hs, hull, wt, out.km)) != UprightStatus::ok) return st;
+  if ((st = find_metacentre(hs, hull, wt, out.km, units)) != UprightStatus::ok) return st;
   measure_surface_length(hs, wt);
-  return measure_wetted_surface(hs, wt, hull);
+  return measure_wetted_surface(hs, wt, hull, units);
 }
 
 }  // namespace brevanto

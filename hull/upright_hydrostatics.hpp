@@ -24,14 +24,22 @@
 // deepest keel-line point.
 //
 // Failures (status other than ok): a spline set-up (1, 3) or an integral that
-// misses its tolerance by more than 1e-6 (100) returns at once, without a
-// message; a deck outline whose defining points coincide (4) writes two
-// console lines naming them.  A canoe body or a boat that displaces nothing
-// (canoe_volume or VOLUME 0 or less, which the case reader and the volume
-// matching refuse) returns no_canoe_body (5) before anything is written.
-// Fields after the point of failure keep their previous values.  The warning "Zero beam at first station, vertical stem
-// assumed" (and a blank line) goes to the console when the foremost station
-// has no breadth at points 101 and 151; the run goes on.
+// misses its tolerance by more than 1e-6 (100) returns at once with one
+// console line naming the quantity and the stations it runs over, counted
+// from 1 at the aftmost ("upright hull: no spline fits deck breadths
+// (stations 12-21 from aft)", "upright hull: integral of wetted girths not
+// converged (stations 3-25 from aft)"; the quantities: keel depths,
+// waterline breadths, deck breadths, area moments, depth moments, breadths
+// cubed, wetted girths, girth moments); a deck outline whose defining points
+// coincide (4) writes two console lines naming them.  A canoe body or a boat
+// that displaces nothing (canoe_volume or VOLUME 0 or less, which the case
+// reader and the volume matching refuse) returns no_canoe_body (5) before
+// anything is written, with the console line "upright hull: the canoe body
+// displaces no volume" (or "the boat", for VOLUME).  Fields after the point
+// of failure keep their previous values.  The warning "Zero beam at first
+// station, vertical stem assumed" (and a blank line) goes to the console
+// when the foremost station has no breadth at points 101 and 151; the run
+// goes on.
 //
 // The windows of ten stations used for the beam and the deck maximum are kept
 // inside the processed stations (shifted forward or aft when the largest

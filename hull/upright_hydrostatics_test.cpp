@@ -278,6 +278,36 @@ TEST(UprightHydrostatics, CoincidentDeckPointsAreRefused) {
   }
 }
 
+// A spline that cannot be set up names its quantity and the stations it runs
+// over, counted from 1 at the aftmost: the keel line over all 21 stations
+// (two stations at one x), the section-area moments over the wetted
+// stations (the aft waterline end moved past the station forward of it).
+TEST(UprightHydrostatics, AFailedSplineNamesItsQuantityAndStations) {
+  struct Case {
+    const char* what;
+    std::function<void(WigleyHull&)> spoil;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"keel line", [](WigleyHull& f) { f.hs.station_x(5) = f.hs.station_x(4); },
+       " upright hull: no spline fits keel depths (stations 1-21 from aft)\n"},
+      {"centre of buoyancy",
+       [](WigleyHull& f) {
+         f.hs.i_first_wet = 2;
+         f.hs.x_wl_aft = f.hs.station_x(3) + 0.01;
+       },
+       " upright hull: no spline fits area moments (stations 3-21 from aft)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WigleyHull f;
+    c.spoil(f);
+    EXPECT_EQ(f.run(), UprightStatus::spline_abscissae);
+    // After the warning of the Wigley hull's pointed ends.
+    EXPECT_EQ(f.console.str(), std::string(" Zero beam at first station, vertical stem assumed\n\n") + c.line);
+  }
+}
+
 // A canoe body or a boat of no volume has no centre of buoyancy: refused
 // before anything is written, instead of dividing by zero.
 TEST(UprightHydrostatics, NoVolumeIsRefusedBeforeAnythingIsWritten) {
@@ -288,6 +318,8 @@ TEST(UprightHydrostatics, NoVolumeIsRefusedBeforeAnythingIsWritten) {
     f.hull.lwl = -1.0;
     EXPECT_EQ(f.run(), UprightStatus::no_canoe_body);
     EXPECT_EQ(f.hull.lwl, -1.0);
+    EXPECT_EQ(f.console.str(), which == 0 ? " upright hull: the canoe body displaces no volume\n"
+                                          : " upright hull: the boat displaces no volume\n");
   }
 }
 

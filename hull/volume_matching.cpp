@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "hull/section_cuts.hpp"
 #include "numerics/brent.hpp"
@@ -264,9 +265,16 @@ HullBuildStatus find_section_height_at_offset(textio::Units& units, const HullSe
   return HullBuildStatus::ok;
 }
 
-HullBuildStatus find_largest_section(HullSections& hs, double eps, double& x0) {
+HullBuildStatus find_largest_section(textio::Units& units, const HullOffsets& offsets, bool xaxis, HullSections& hs,
+                                     double eps, double& x0) {
   // Seven stations around the largest one, kept inside the stations.
   const int i = std::clamp(hs.i_max_area, 3, hs.last_station - 3);
+  // The window named as the offsets count its stations, from 1 at the stern.
+  auto say = [&](const char* what) {
+    char text[96];
+    std::snprintf(text, sizeof text, "largest section: %s stations %d to %d from aft", what, i - 2, i + 4);
+    textio::write_list(units, kConsoleOutput, text);
+  };
   double xs[7];
   double as[7];
   double coef[4 * 7];
@@ -276,7 +284,10 @@ HullBuildStatus find_largest_section(HullSections& hs, double eps, double& x0) {
     as[j] = hs.section_area[i - 3 + j];
   }
   const SplineStatus s = setup_rational_spline(7, xs, as, coef, tens);
-  if (s != SplineStatus::ok) return from_spline(s);
+  if (s != SplineStatus::ok) {
+    say("no spline fits the areas of");
+    return from_spline(s);
+  }
   int idx = 4;
   double value = 0.0;
   auto slope = [&](double x) {
@@ -286,8 +297,16 @@ HullBuildStatus find_largest_section(HullSections& hs, double eps, double& x0) {
   };
   const double fa = slope(xs[0]);
   const double fb = slope(xs[6]);
-  if (fa * fb > 0.0) return HullBuildStatus::spline_or_bracket;
+  if (fa * fb > 0.0) {
+    // The areas grow on at both ends of the window: towards its foremost
+    // station when they grow forward, else towards its aftmost.
+    const int end = fa > 0.0 ? i + 3 : i - 3;
+    textio::write_list(units, kConsoleOutput,
+                       "largest section: the areas grow on towards " + describe_offsets_station(offsets, xaxis, end + 1));
+    return HullBuildStatus::spline_or_bracket;
+  }
   if (brent_search(xs[0], fa, xs[6], fb, slope, BrentRule{5e-6, eps, 0.0, 1000}, x0) != BrentOutcome::converged) {
+    say("not found in 1000 steps over");
     return HullBuildStatus::search_limit;
   }
   (void)slope(x0);
@@ -355,14 +374,30 @@ void place_rudder_root(textio::Units& units, const HullSections& hs, RudderData&
   rud.rudder_x_mid = 0.5 * (rud.rudder_x_le + rud.rudder_x_te);
 }
 
+// Depth of the twin rudder's root on station row k at the offset DYRUD; a
+// search that does not settle is named with the station.
+HullBuildStatus find_twin_root(textio::Units& units, const HullSetup& hull, int k, double& z) {
+  const RudderData& rud = hull.rudder;
+  const HullBuildStatus st =
+      find_section_height_at_offset(units, hull.sections, k, rud.DYRUD, z, 1e-4, hull.constants.eps);
+  if (st == HullBuildStatus::search_limit) {
+    textio::write_list(units, kConsoleOutput,
+                       "twin rudder root not found in 1000 steps on " +
+                           describe_offsets_station(hull.offsets, hull.options.XAXIS, k + 1));
+  }
+  return st;
+}
+
 // Twin rudders: the blade roots on the hull at DYRUD, interpolated to
 // mid-chord, and the blade span below them.
-HullBuildStatus place_twin_rudders(textio::Units& units, const HullSections& hs, double eps, RudderData& rud) {
+HullBuildStatus place_twin_rudders(textio::Units& units, HullSetup& hull) {
+  const HullSections& hs = hull.sections;
+  RudderData& rud = hull.rudder;
   double zl = 0.0;
   double zt = 0.0;
-  HullBuildStatus st = find_section_height_at_offset(units, hs, rud.rudder_station_le, rud.DYRUD, zl, 1e-4, eps);
+  HullBuildStatus st = find_twin_root(units, hull, rud.rudder_station_le, zl);
   if (st != HullBuildStatus::ok) return st;
-  st = find_section_height_at_offset(units, hs, rud.rudder_station_te, rud.DYRUD, zt, 1e-4, eps);
+  st = find_twin_root(units, hull, rud.rudder_station_te, zt);
   if (st != HullBuildStatus::ok) return st;
   const double x_le = hs.station_x[rud.rudder_station_le];
   const double x_te = hs.station_x[rud.rudder_station_te];
@@ -529,14 +564,16 @@ HullBuildStatus place_appendages_and_match_volume(textio::Units& units, HullSetu
     return HullBuildStatus::no_volume_bracket;
   }
   place_rudder_root(units, hull.sections, rud);
-  HullBuildStatus st = rud.NRUDER == 2 ? place_twin_rudders(units, hull.sections, eps, rud)
-                                       : place_single_rudder(units, keel_line, rud);
+  HullBuildStatus st = rud.NRUDER == 2 ? place_twin_rudders(units, hull) : place_single_rudder(units, keel_line, rud);
   if (st != HullBuildStatus::ok) return st;
   fill_half_areas(hull.sections);
   double d = 0.0;
   if ((st = match_waterline(units, target, eps, hull.sections, up, rud, d)) != HullBuildStatus::ok) return st;
   double x0 = 0.0;
-  if ((st = find_largest_section(hull.sections, eps, x0)) != HullBuildStatus::ok) return st;
+  if ((st = find_largest_section(units, hull.offsets, hull.options.XAXIS, hull.sections, eps, x0)) !=
+      HullBuildStatus::ok) {
+    return st;
+  }
   move_origin(d, x0, hull);
   return HullBuildStatus::ok;
 }

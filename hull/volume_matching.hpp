@@ -16,7 +16,8 @@
 //    volume not below VOLUME (no_volume_bracket), and a rudder whose blade
 //    the hull reaches down to its tip: a span at the leading edge (one
 //    rudder) or a blade span (twin rudders) of 0 or less
-//    (spline_or_bracket);
+//    (spline_or_bracket); a twin rudder root whose search takes 1000 steps
+//    is named with its station (search_limit);
 //  - finds x0, the abscissa of the largest section, as the zero of the slope
 //    of the section-area curve through the seven stations around the
 //    largest one (the window kept inside the stations);
@@ -58,8 +59,13 @@ void compute_rudder_immersed_volume(double d, RudderData& rudder);
 // the largest section lies within three stations of either end).
 // ax_upright = the spline's value there.  spline_or_bracket when the slope
 // has one sign over the window (or the stations are not increasing),
-// search_limit after 1000 evaluations.
-HullBuildStatus find_largest_section(HullSections& sections, double eps, double& x0);
+// search_limit after 1000 evaluations (or tensions that do not settle); each
+// failure prints one console line naming the largest section and the
+// window's stations, counted from 1 at the aftmost, or, when the areas grow
+// on at both ends of the window, the end station they grow towards
+// (describe_offsets_station, from `offsets` and XAXIS).
+HullBuildStatus find_largest_section(textio::Units& units, const HullOffsets& offsets, bool xaxis,
+                                     HullSections& sections, double eps, double& x0);
 
 // Depth at which the contour of `station` has the half-breadth `offset`
 // (Brent to 0.5*tol + 2*eps*|z|).  spline_or_bracket with the console line

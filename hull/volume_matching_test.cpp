@@ -87,7 +87,9 @@ TEST(RudderVolume, TwinBladesAlongTheCant) {
 // the end of the window its natural end bends it by about a centimetre.
 TEST(LargestSection, WindowStaysInsideTheStations) {
   auto hs = std::make_unique<HullSections>();
+  auto offsets = std::make_unique<HullOffsets>();
   hs->last_station = 24;
+  for (int k = 0; k <= hs->last_station; ++k) offsets->offset_station_x[k + 1] = 0.5 * k;
   const std::pair<double, double> tops[] = {{0.6, 0.02}, {11.4, 0.02}, {5.3, 0.005}};
   for (const auto& [xm, tol] : tops) {
     double largest = 0.0;
@@ -100,15 +102,36 @@ TEST(LargestSection, WindowStaysInsideTheStations) {
       }
     }
     double x0 = -1.0;
-    ASSERT_EQ(find_largest_section(*hs, 8.881784197001252e-16, x0), HullBuildStatus::ok) << xm;
+    hull_test::ScratchFolder folder;
+    hull_test::Session session(folder.path());
+    ASSERT_EQ(find_largest_section(session.units, *offsets, true, *hs, 8.881784197001252e-16, x0),
+              HullBuildStatus::ok)
+        << xm;
+    EXPECT_EQ(session.console(), "");
     EXPECT_NEAR(x0, xm, tol);
     EXPECT_NEAR(hs->ax_upright, 2.0, 1e-4);
   }
-  // Areas growing over the whole window: no largest section inside it.
-  for (int k = 0; k <= hs->last_station; ++k) hs->section_area[k] = 1.0 + 0.1 * k;
-  hs->i_max_area = 1;
-  double x0 = 0.0;
-  EXPECT_EQ(find_largest_section(*hs, 8.881784197001252e-16, x0), HullBuildStatus::spline_or_bracket);
+  // Areas growing over the whole window (rows 0..6): no largest section
+  // inside it.  The end they grow towards is named as the offsets count
+  // their stations, from 1 at the aftmost, at its x in the file's sign.
+  struct Growth {
+    double slope;
+    bool xaxis;
+    const char* line;
+  };
+  for (const Growth& g : {Growth{0.1, true, " largest section: the areas grow on towards station 7 from aft, x = 3\n"},
+                          Growth{-0.1, true, " largest section: the areas grow on towards station 1 from aft, x = 0\n"},
+                          Growth{0.1, false,
+                                 " largest section: the areas grow on towards station 7 from aft, x = -3\n"}}) {
+    for (int k = 0; k <= hs->last_station; ++k) hs->section_area[k] = 3.0 + g.slope * k;
+    hs->i_max_area = 1;
+    double x0 = 0.0;
+    hull_test::ScratchFolder folder;
+    hull_test::Session session(folder.path());
+    EXPECT_EQ(find_largest_section(session.units, *offsets, g.xaxis, *hs, 8.881784197001252e-16, x0),
+              HullBuildStatus::spline_or_bracket);
+    EXPECT_EQ(session.console(), g.line);
+  }
 }
 
 struct Placed {

@@ -242,7 +242,7 @@ LayersStatus measure_layer(const HullSections& hs, const UprightHull& up, const 
 
 // Step 7: the wave-weighted layer areas integrated over depth.
 LayersStatus integrate_wave_volume(const BoatAttitude& att, const HullLayers& layers, double D,
-                                   RangeArray<double, 1, kLayers + 1>& weight, HeeledHull& hh) {
+                                   RangeArray<double, 1, kLayers + 1>& weight, double& wave_volume) {
   weight(kLayers + 1) = 0.0;
   double coef[4 * (kLayers + 1)];
   double tens[kLayers + 1];
@@ -255,14 +255,14 @@ LayersStatus integrate_wave_volume(const BoatAttitude& att, const HullLayers& la
       err > 1e-6) {
     return LayersStatus::integral_not_converged;
   }
-  hh.wave_volume = att.cos_heel * s;
+  wave_volume = att.cos_heel * s;
   return LayersStatus::ok;
 }
 
 // Step 8: the appendage wave area: keel strips (the strip sum stands for the
 // span integral), the fillet at the keel root and the bulb at its centre.
-void measure_appendage_wave_area(const KeelData& keel, const BulbData& bulb, const KeelStripGrid& grid, double pi,
-                                 double kc, KeelState& keel_state) {
+double measure_appendage_wave_area(const KeelData& keel, const BulbData& bulb, const KeelStripGrid& grid,
+                                   double pi, double kc, const KeelState& keel_state) {
   double S = 0.0;
   for (int k = 8; k >= 1; --k) {
     S += wave_decay(kc, keel_state.keel_z_top + grid.strip_theta(k) * keel.keel_depth) * keel.keel_tc(k) *
@@ -274,7 +274,7 @@ void measure_appendage_wave_area(const KeelData& keel, const BulbData& bulb, con
     area += (bulb.bulb_volume / bulb.bulb_length) *
             wave_decay(kc, keel_state.keel_z_top + keel.keel_depth + 0.5 * bulb.bulb_dim2);
   }
-  keel_state.appendage_wave_area = area;
+  return area;
 }
 
 // The heeled sections at a height above the waterline (below it when h < 0).
@@ -433,10 +433,18 @@ LayersStatus weigh_heeled_layers(const UprightHull& up, const KeelData& keel, co
   RangeArray<double, 1, kLayers + 1> weight{};
   for (int i = 1; i <= kLayers; ++i) weight(i) = wave_decay(kappa, layers.layer_depth(i)) * layers.layer_area(i);
 
-  // 7., 8.
-  const LayersStatus st = integrate_wave_volume(att, layers, layers.layer_depth(kLayers + 1), weight, hh);
+  // 7., 8.  The pitch and resistance regressions divide by the wave-making
+  // volume and take the root of the appendage wave area over it: a hull
+  // with no wave-making volume at this attitude, or a keel fillet whose
+  // negative area outweighs the fin and bulb, cannot be weighed.
+  double wave_volume = 0.0;
+  const LayersStatus st = integrate_wave_volume(att, layers, layers.layer_depth(kLayers + 1), weight, wave_volume);
   if (st != LayersStatus::ok) return st;
-  measure_appendage_wave_area(keel, bulb, grid, pc.pi, kappa * att.cos_heel, keel_state);
+  if (!(wave_volume > 0.0)) return LayersStatus::no_wave_volume;
+  const double appendage_area = measure_appendage_wave_area(keel, bulb, grid, pc.pi, kappa * att.cos_heel, keel_state);
+  if (appendage_area < 0.0) return LayersStatus::negative_appendage_wave_area;
+  hh.wave_volume = wave_volume;
+  keel_state.appendage_wave_area = appendage_area;
 
   // 9. Shape parameters.
   const HeightCuts cut{hs, att, state};

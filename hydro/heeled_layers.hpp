@@ -33,9 +33,14 @@
 //
 // Failures: a natural spline set-up of a layer waterline or of the depth
 // curve returns its status (1 or 3); a Romberg integral that misses by more
-// than 1e-6 returns 100.  The routine then returns at once: the layers done
-// so far are updated, wave_volume, appendage_wave_area, froude_number and
-// the shape parameters keep their previous values.  A boat speed below
+// than 1e-6 returns 100; a wave-making volume that comes out zero or
+// negative returns no_wave_volume (8), an appendage wave area that comes out
+// negative (a keel fillet of negative area, deeper than the fin and bulb
+// terms can make up) negative_appendage_wave_area (9): the regressions
+// divide by the one and take the root of the other over it.  The routine
+// then returns at once: the layers done so far are updated, wave_volume,
+// appendage_wave_area, froude_number and the shape parameters keep their
+// previous values.  A boat speed below
 // 1e-100 m/s (at rest) has no wave to weight the layers with: speed_too_small
 // (7), nothing written.  The five-point end splines fall back to the middle
 // of the station interval instead of failing.  Nothing is printed; nothing is
@@ -62,6 +67,8 @@ enum class [[nodiscard]] LayersStatus : int {
   spline_abscissae = 1,   // a layer or depth spline's abscissae are not increasing
   spline_tensions = 3,    // a layer or depth spline's tensions did not settle
   speed_too_small = 7,    // boat at rest: no wave decay to weight the layers with
+  no_wave_volume = 8,     // the wave-making volume came out zero or negative
+  negative_appendage_wave_area = 9,  // a negative keel fillet outweighs fin and bulb
   integral_not_converged = 100,
 };
 

@@ -284,6 +284,47 @@ TEST(HeeledLayersWigley, FailuresLeaveThePreviousResults) {
   EXPECT_EQ(e.layers.layer_depth(41), 0.0);
 }
 
+// The regressions divide by the wave-making volume and take the root of the
+// appendage wave area over it.  Layers without area (no wave-making volume)
+// and a keel fillet of negative area that outweighs the fin (a negative
+// appendage wave area) fail with their statuses, the previous results kept;
+// a fillet the fin's strips still outweigh is weighed as usual.
+TEST(HeeledLayersWigley, NoWaveVolumeOrANegativeAppendageWaveAreaFails) {
+  WigleyLayers f;
+  ASSERT_TRUE(f.ok);
+  Evaluation e = at(10.0, 0.0, 0.0, 3.0);
+  ASSERT_EQ(f.measure(e), LayersStatus::ok);
+  const Evaluation before = e;
+  auto weigh = [&](const KeelData& keel) {
+    return weigh_heeled_layers(f.w.hull, keel, f.w.bulb, f.w.grid, f.w.pc, f.w.hs, e.att, e.state, e.hh, e.keel,
+                               e.layers);
+  };
+  auto kept = [&] {
+    EXPECT_EQ(e.hh.wave_volume, before.hh.wave_volume);
+    EXPECT_EQ(e.keel.appendage_wave_area, before.keel.appendage_wave_area);
+  };
+
+  e.layers.layer_area.fill(0.0);
+  EXPECT_EQ(weigh(f.w.keel), LayersStatus::no_wave_volume);
+  kept();
+  e.layers = before.layers;
+
+  // Fillet term F exp(-k z_top) / c1 against the fin's: the fin's strips
+  // alone give the whole appendage wave area less the bulb and the fillet.
+  const double fin_and_bulb = before.keel.appendage_wave_area -
+                              f.w.keel.keel_fillet_volume / f.w.keel.keel_chord(1) *
+                                  std::exp(-f.w.pc.gravity / 9.0 * e.att.cos_heel * before.keel.keel_z_top);
+  ASSERT_GT(fin_and_bulb, 0.0);
+  const double decay = std::exp(-f.w.pc.gravity / 9.0 * e.att.cos_heel * before.keel.keel_z_top);
+  KeelData keel = f.w.keel;
+  keel.keel_fillet_volume = -1.01 * fin_and_bulb / decay * keel.keel_chord(1);
+  EXPECT_EQ(weigh(keel), LayersStatus::negative_appendage_wave_area);
+  kept();
+  keel.keel_fillet_volume = -0.99 * fin_and_bulb / decay * keel.keel_chord(1);
+  ASSERT_EQ(weigh(keel), LayersStatus::ok);
+  EXPECT_NEAR(e.keel.appendage_wave_area, 0.01 * fin_and_bulb, 1e-9 * fin_and_bulb);
+}
+
 // ---------------------------------------------------------------------------
 // The first bow-wave crest among the stations: V-sections 0.5 m apart, each
 // with a straight topside whose flare alternates from station to

@@ -48,7 +48,7 @@
 // Failures end the evaluation at once, the status naming the phase and
 // carrying the called routine's own code unchanged: heeled hydrostatics (1,
 // 3, 5, 100), body flow (1, 3, 5, 6, 8, 9), boundary layer (1, 2, 3, 5, 6),
-// heeled layers (1, 3, 7, 100) and keel (41, 42, 150).  A boat speed below
+// heeled layers (1, 3, 7, 8, 9, 100) and keel (41, 42, 150).  A boat speed below
 // 1e-100 m/s has no turbulence level (nor wave decay): at_rest with the
 // heeled layers' code 7, before anything but the trigonometry is written.
 // Whatever the failing phase and the phases before it wrote is new;

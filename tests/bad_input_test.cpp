@@ -305,4 +305,57 @@ TEST(MastAndBoomOverTheHull, OverhangsTheDeckCarriesSailAndTheOthersAreNamed) {
   }
 }
 
+// Hull offsets from which no hull can be built, each of which ended on the
+// fatal path without its cause, or in a floating-point trap: the console
+// names the station, counted from aft with its x in the file's own units
+// and sign, or the keel line.
+std::vector<BadInput> unbuildable_hulls() {
+  std::vector<BadInput> out;
+  // A stem station 2 cm ahead of the foremost one in the station-block
+  // layout (EX2), 5 mm wide at every height of that station: the keel line
+  // turns back down at the bow and has no deepest point.
+  {
+    const std::vector<std::string> lines = read_lines(brevanto::testing::example_case_folder() / "OFFSETS/OFFS_EX2.TXT");
+    std::string stem = lines.at(655) + "\n10.5200  24";
+    for (std::size_t i = 632; i <= 655; ++i) {
+      std::istringstream point(lines.at(i));
+      std::string y;
+      std::string z;
+      point >> y >> z;
+      stem += "\n0.005  " + z;
+    }
+    out.push_back({{"OFFSETS/OFFS_EX2.TXT", 656, stem, "EX2", {}, {{6, "27"}}},
+                   "the keel line does not rise towards station 27 from aft, x = 10.52"});
+  }
+  // Station 11's x written 42 for 4.2 (EX1): it becomes the foremost station,
+  // a mid-body section ahead of the stem.
+  out.push_back({{"OFFSETS/OFFS_EX1.TXT", 291, "STATION :   42.0000  m   station 11 of 26", "EX1", {}},
+                 "station 26 from aft, x = 42: keel point"});
+  // Single heights folded below the keel point: 0.3069 of station 14 and
+  // 0.5571 of station 7 made -1 ended in a trap, 0.6207 of the transom
+  // station and 0.6284 of station 4 made -1 without a cause; in the x y z
+  // layout with x aft from the stem and z down (EX3), 1.6417 made 2.7.
+  for (const auto& [line, text, names] :
+       {std::tuple{392, "        1.1649      -1", "station 14 from aft, x = 5.46: keel point"},
+        std::tuple{193, "        1.4824      -1", "station 7 from aft, x = 2.52: keel point"},
+        std::tuple{10, "        0.4805      -1", "station 1 from aft, x = 0: keel point"},
+        std::tuple{106, "        1.3670      -1", "station 4 from aft, x = 1.26: keel point"}}) {
+    out.push_back({{"OFFSETS/OFFS_EX1.TXT", line, text, "EX1", {}}, names});
+  }
+  out.push_back({{"OFFSETS/OFFS_EX3.TXT", 285, "4.7200  0.3232  2.7", "EX3", {}},
+                 "station 15 from aft, x = 4.72: keel point"});
+  return out;
+}
+
+TEST(BadInput, UnbuildableHullsEndNamingTheStationOrTheKeelLine) {
+  for (const BadInput& b : unbuildable_hulls()) {
+    const Mutation& m = b.mutation;
+    SCOPED_TRACE(m.file + " line " + std::to_string(m.line) + ": " + m.text.substr(0, 40));
+    const Outcome out = run_program(m);
+    ASSERT_NE(out.status, kTrap) << out.console;
+    EXPECT_EQ(out.status, kFatalPath) << out.console;
+    EXPECT_NE(out.console.find(b.names), std::string::npos) << out.console;
+  }
+}
+
 }  // namespace
