@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
+#include <string>
 
 #include "numerics/brent.hpp"
 #include "numerics/least_squares.hpp"
@@ -107,15 +107,12 @@ void ten_station_window(int i, int last, int& first, int& count) {
 // the stations it runs over (rows first..last, printed counted from 1 at
 // the aftmost station, as the offsets messages count them).
 UprightStatus say_failure(textio::Units& units, UprightStatus st, const char* quantity, int first, int last) {
-  char text[96];
-  if (st == UprightStatus::integral_not_converged) {
-    std::snprintf(text, sizeof text, "upright hull: integral of %s not converged (stations %d-%d from aft)", quantity,
-                  first + 1, last + 1);
-  } else {
-    std::snprintf(text, sizeof text, "upright hull: no spline fits %s (stations %d-%d from aft)", quantity,
-                  first + 1, last + 1);
-  }
-  textio::write_list(units, textio::kConsoleOutput, text);
+  const std::string what = st == UprightStatus::integral_not_converged
+                               ? std::string("upright hull: integral of ") + quantity + " not converged"
+                               : std::string("upright hull: no spline fits ") + quantity;
+  textio::write_list(units, textio::kConsoleOutput,
+                     what + " (stations " + std::to_string(first + 1) + "-" + std::to_string(last + 1) +
+                         " from aft)");
   return st;
 }
 
