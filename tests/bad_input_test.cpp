@@ -244,16 +244,22 @@ std::vector<BadInput> bad_inputs() {
   return out;
 }
 
-TEST(BadInput, EveryBadValueEndsAsAnInputErrorNamingFileLineAndValue) {
-  for (const BadInput& b : bad_inputs()) {
+// The program run on each bad input ends, never in a trap, with an exit
+// status that `ends_as` accepts and a console that names the cause.
+template <class EndsAs>
+void expect_named_ends(const std::vector<BadInput>& inputs, EndsAs ends_as) {
+  for (const BadInput& b : inputs) {
     const Mutation& m = b.mutation;
     SCOPED_TRACE(m.file + " line " + std::to_string(m.line) + ": " + m.text.substr(0, 40));
     const Outcome out = run_program(m);
     ASSERT_NE(out.status, kTrap) << out.console;
-    EXPECT_TRUE(out.status == kFatalPath || out.status == kInputError) << "exit status " << out.status << "\n"
-                                                                        << out.console;
+    EXPECT_TRUE(ends_as(out.status)) << "exit status " << out.status << "\n" << out.console;
     EXPECT_NE(out.console.find(b.names), std::string::npos) << out.console;
   }
+}
+
+TEST(BadInput, EveryBadValueEndsAsAnInputErrorNamingFileLineAndValue) {
+  expect_named_ends(bad_inputs(), [](int status) { return status == kFatalPath || status == kInputError; });
 }
 
 // The mast position (case item 42) of the example moved aft, the boom made
@@ -348,14 +354,7 @@ std::vector<BadInput> unbuildable_hulls() {
 }
 
 TEST(BadInput, UnbuildableHullsEndNamingTheStationOrTheKeelLine) {
-  for (const BadInput& b : unbuildable_hulls()) {
-    const Mutation& m = b.mutation;
-    SCOPED_TRACE(m.file + " line " + std::to_string(m.line) + ": " + m.text.substr(0, 40));
-    const Outcome out = run_program(m);
-    ASSERT_NE(out.status, kTrap) << out.console;
-    EXPECT_EQ(out.status, kFatalPath) << out.console;
-    EXPECT_NE(out.console.find(b.names), std::string::npos) << out.console;
-  }
+  expect_named_ends(unbuildable_hulls(), [](int status) { return status == kFatalPath; });
 }
 
 }  // namespace
