@@ -1,5 +1,8 @@
 #include "hull/offsets_cleaning.hpp"
 
+#include <cstdio>
+#include <string>
+
 #include <cmath>
 
 #include "textio/free_form.hpp"
@@ -147,7 +150,14 @@ void sort_stations_and_points(HullOffsets& o, int& nsta, int& npmax, OffsetPoint
   nsta = last;
 }
 
-OrientationStatus check_offsets_orientation(HullOffsets& o, int nsta, const OffsetPointCounts& counts,
+std::string describe_offsets_station(const HullOffsets& o, bool xaxis, int m) {
+  char text[64];
+  std::snprintf(text, sizeof text, "station %d from aft, x = %.6g", m,
+                xaxis ? o.offset_station_x[m] : -o.offset_station_x[m]);
+  return text;
+}
+
+OrientationStatus check_offsets_orientation(HullOffsets& o, int nsta, const OffsetPointCounts& counts, bool xaxis,
                                             double& half_beam, textio::Units& units) {
   auto console = [&units](const char* text) { textio::write_list(units, textio::kConsoleOutput, text); };
   if (nsta < 3) {
@@ -159,6 +169,8 @@ OrientationStatus check_offsets_orientation(HullOffsets& o, int nsta, const Offs
   const int b = 2 * mid - a;
   if (counts[mid] < 1 || counts[a] < 1 || counts[b] < 1) {
     console("at least 8 points per section required");
+    const int empty = counts[a] < 1 ? a : counts[mid] < 1 ? mid : b;
+    textio::write_list(units, textio::kConsoleOutput, describe_offsets_station(o, xaxis, empty) + ": it has no points");
     return OrientationStatus::empty_station;
   }
   const int top = counts[mid];

@@ -15,10 +15,18 @@
 // empty.
 #pragma once
 
+#include <string>
+
 #include "state/hull_offsets.hpp"
 #include "textio/units.hpp"
 
 namespace brevanto {
+
+// Offsets station m as the designer finds it in the offsets file: "station
+// <m> from aft, x = <x>", m counted from 1 at the aftmost station (once the
+// stations are sorted by x), x in the file's own units and sign (the XAXIS
+// sign undone, `xaxis` as the case gives it).  Start-up messages only.
+std::string describe_offsets_station(const HullOffsets& offsets, bool xaxis, int m);
 
 // Sorts stations 1..nsta by x (each carrying its column of points) and the
 // slots 1..npmax of every station by height, then recounts: counts(s) for
@@ -45,10 +53,13 @@ enum class [[nodiscard]] OrientationStatus : int {
 //  - offset_r(p, s) = distance of every occupied point from the centreline
 //    point at the height of the station's first point.
 // Fewer than 3 stations, or an empty middle or quarter station, print a
-// message and return the matching status without writing anything.
+// message and return the matching status without writing anything; an
+// empty station is named on a second line ("station 14 from aft, x = 5.46:
+// it has no points", the quarter station first, then the middle one, then
+// its mirror; `xaxis` gives the file's sign of x).
 // Expects the order left by sort_stations_and_points.
 OrientationStatus check_offsets_orientation(HullOffsets& offsets, int nsta, const OffsetPointCounts& counts,
-                                            double& half_beam, textio::Units& units);
+                                            bool xaxis, double& half_beam, textio::Units& units);
 
 // Sorts the slots 1..npmax of every station by offset_r (carrying half-breadth
 // and height), recounts every station and sets npmax to the largest count.

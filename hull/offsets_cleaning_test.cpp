@@ -74,7 +74,7 @@ TEST(OffsetsCleaning, DeckDownSectionsComeOutFromTheKeelOutwards) {
   hull_test::Session session(folder.path());
   sort_stations_and_points(*r.o, r.nsta, r.npmax, r.counts);
   double half_beam = 0.0;
-  ASSERT_EQ(check_offsets_orientation(*r.o, r.nsta, r.counts, half_beam, session.units), OrientationStatus::ok);
+  ASSERT_EQ(check_offsets_orientation(*r.o, r.nsta, r.counts, true, half_beam, session.units), OrientationStatus::ok);
   EXPECT_EQ(half_beam, 1.0);
   // Distances from the centreline point at the height of the lowest point.
   EXPECT_DOUBLE_EQ(r.o->offset_r(2, 2), std::hypot(0.2, 0.01));
@@ -131,7 +131,7 @@ TEST(OffsetsCleaning, AxisChecks) {
     hull_test::Session session(folder.path());
     sort_stations_and_points(*r.o, r.nsta, r.npmax, r.counts);
     double half_beam = 0.0;
-    EXPECT_EQ(check_offsets_orientation(*r.o, r.nsta, r.counts, half_beam, session.units), OrientationStatus::ok);
+    EXPECT_EQ(check_offsets_orientation(*r.o, r.nsta, r.counts, true, half_beam, session.units), OrientationStatus::ok);
     EXPECT_EQ(session.console(), row.console);
   }
   // Heights upside down: the middle station's lowest point is its widest.
@@ -142,7 +142,7 @@ TEST(OffsetsCleaning, AxisChecks) {
   hull_test::Session session(folder.path());
   sort_stations_and_points(*r.o, r.nsta, r.npmax, r.counts);
   double half_beam = -1.0;
-  EXPECT_EQ(check_offsets_orientation(*r.o, r.nsta, r.counts, half_beam, session.units),
+  EXPECT_EQ(check_offsets_orientation(*r.o, r.nsta, r.counts, true, half_beam, session.units),
             OrientationStatus::zaxis_wrong);
   EXPECT_EQ(half_beam, -1.0);
 }

@@ -389,16 +389,9 @@ HullReadStatus read_hull_offsets(textio::Units& units, std::string_view case_id,
   // points by distance; flat bottoms; near-duplicates and downward steps.
   sort_stations_and_points(o, nsta, npmax, counts);
   double half_beam = 0.0;
-  const OrientationStatus oriented = check_offsets_orientation(o, nsta, counts, half_beam, units);
-  if (oriented == OrientationStatus::empty_station) {
-    // The station without points among the quarter, middle and mirrored
-    // quarter stations that the check measures.
-    const int mid = (nsta + 1) / 2;
-    const int a = (nsta + 1) / 4;
-    const int empty = counts[a] < 1 ? a : counts[mid] < 1 ? mid : 2 * mid - a;
-    say(units, (describe_offsets_station(o, xaxis, empty) + ": it has no points").c_str());
+  if (check_offsets_orientation(o, nsta, counts, xaxis, half_beam, units) != OrientationStatus::ok) {
+    return HullReadStatus::failed;
   }
-  if (oriented != OrientationStatus::ok) return HullReadStatus::failed;
   const double tol = 0.0002 * half_beam;
   const double eps = hull.constants.eps;
   sort_points_by_radius(o, nsta, npmax, counts);

@@ -226,13 +226,6 @@ void extend_to_htack(HullSections& hs, double htack) {
 
 }  // namespace
 
-std::string describe_offsets_station(const HullOffsets& o, bool xaxis, int m) {
-  char text[64];
-  std::snprintf(text, sizeof text, "station %d from aft, x = %.6g", m,
-                xaxis ? o.offset_station_x[m] : -o.offset_station_x[m]);
-  return text;
-}
-
 double KeelLineSpline::depth_at(double xq) const {
   int idx = n / 2;
   return eval_rational_spline(n, x.data(), coef.data(), tens.data(), xq, idx);
@@ -303,12 +296,19 @@ double middle_station_height(const HullSections& hs) {
 // a trough of their own that the deepest turn does not see.
 constexpr double kKeelFoldShare = 0.05;
 
-// Step 7a: refuses a keel point that juts below the keel line, naming the
-// station and by how much (in offsets units); the deepest jut is named.
-bool keel_line_is_fair(textio::Units& units, const HullSetup& hull) {
+// A keel point of station row k that lies `drop` (m) below `what`: one
+// console line naming the station and the drop in offsets units.
+void say_keel_point_drop(textio::Units& units, const HullSetup& hull, int k, double drop, const char* what) {
+  char text[64];
+  std::snprintf(text, sizeof text, ": keel point %.4g below %s", drop / hull.options.SCALE, what);
+  textio::write_list(units, kConsoleOutput, describe_offsets_station(hull.offsets, hull.options.XAXIS, k + 1) + text);
+}
+
+// Step 7a: refuses a keel point that juts below the keel points beside it
+// by more than `limit` (m), naming the station with the deepest jut.
+bool keel_line_is_fair(textio::Units& units, const HullSetup& hull, double limit) {
   const HullSections& hs = hull.sections;
   const int last = hs.last_station;
-  const double limit = kKeelFoldShare * middle_station_height(hs);
   int worst = -1;
   double worst_jut = limit;
   for (int k = 0; k <= last; ++k) {
@@ -321,10 +321,37 @@ bool keel_line_is_fair(textio::Units& units, const HullSetup& hull) {
     }
   }
   if (worst < 0) return true;
-  char text[64];
-  std::snprintf(text, sizeof text, ": keel point %.4g below its neighbours'", worst_jut / hull.options.SCALE);
+  say_keel_point_drop(units, hull, worst, worst_jut, "its neighbours'");
+  return false;
+}
+
+// A keel line whose slope keeps its sign has no deepest turn: deepening all
+// the way forward it does not rise towards the foremost station, else
+// towards the aftmost; that end is named.
+void say_keel_line_without_turn(textio::Units& units, const HullSetup& hull, const KeelLineSpline& keel_line) {
+  int idx = 1;
+  double z = 0.0;
+  double slope = 0.0;
+  eval_rational_spline_slope(keel_line.n, keel_line.x.data(), keel_line.coef.data(), keel_line.tens.data(),
+                             keel_line.x[keel_line.n], z, slope, idx);
+  const int end = slope > 0.0 ? hull.sections.last_station + 1 : 1;
   textio::write_list(units, kConsoleOutput,
-                     describe_offsets_station(hull.offsets, hull.options.XAXIS, worst + 1) + text);
+                     "the keel line does not rise towards " +
+                         describe_offsets_station(hull.offsets, hull.options.XAXIS, end));
+}
+
+// Step 7b: the deepest keel point lies no more than `limit` (m) below the
+// turn found, else it stands in a trough of its own (neighbouring stations
+// folded together) and is named.
+bool turn_is_deepest(textio::Units& units, const HullSetup& hull, double z_turn, double limit) {
+  const HullSections& hs = hull.sections;
+  int deepest = 0;
+  for (int k = 1; k <= hs.last_station; ++k) {
+    if (hs.keel_line_z[k] > hs.keel_line_z[deepest]) deepest = k;
+  }
+  const double drop = hs.keel_line_z[deepest] - z_turn;
+  if (!(drop > limit)) return true;
+  say_keel_point_drop(units, hull, deepest, drop, "the keel line's turn");
   return false;
 }
 
@@ -332,18 +359,18 @@ bool keel_line_is_fair(textio::Units& units, const HullSetup& hull) {
 // prints one line naming the keel line, or the station, and what failed:
 // a keel point jutting below its neighbours (step 7a), a keel line that
 // does not rise towards one of its end stations (no deepest turn), a turn
-// above the deepest keel point (a second, deeper trough).
+// above the deepest keel point (step 7b).
 HullBuildStatus find_keel_line(textio::Units& units, HullSetup& hull, KeelLineSpline& keel_line) {
   HullSections& hs = hull.sections;
   const int last = hs.last_station;
   for (int k = 0; k <= 52; ++k) hs.keel_line_z[k] = hs.point_z(1, k);
-  if (!keel_line_is_fair(units, hull)) return HullBuildStatus::spline_or_bracket;
+  const double fold_limit = kKeelFoldShare * middle_station_height(hs);
+  if (!keel_line_is_fair(units, hull, fold_limit)) return HullBuildStatus::spline_or_bracket;
   keel_line.n = last + 1;
   for (int k = 0; k <= last; ++k) {
     keel_line.x[k + 1] = hs.station_x[k];
     keel_line.z[k + 1] = hs.keel_line_z[k];
   }
-  auto station = [&](int k) { return describe_offsets_station(hull.offsets, hull.options.XAXIS, k + 1); };
   const SplineStatus ks = setup_rational_spline(keel_line.n, keel_line.x.data(), keel_line.z.data(),
                                                 keel_line.coef.data(), keel_line.tens.data());
   if (ks != SplineStatus::ok) {
@@ -357,31 +384,14 @@ HullBuildStatus find_keel_line(textio::Units& units, HullSetup& hull, KeelLineSp
                                                        keel_line.tens.data(), x_deep, z_deep, 1e-5,
                                                        hull.constants.eps);
   if (ds == SearchStatus::not_bracketed) {
-    // The slope keeps its sign: deepening all the way forward, the keel
-    // line does not rise towards the foremost station; else the aftmost.
-    int idx = 1;
-    double z = 0.0;
-    double slope = 0.0;
-    eval_rational_spline_slope(keel_line.n, keel_line.x.data(), keel_line.coef.data(), keel_line.tens.data(),
-                               keel_line.x[keel_line.n], z, slope, idx);
-    textio::write_list(units, kConsoleOutput, "the keel line does not rise towards " + station(slope > 0.0 ? last : 0));
+    say_keel_line_without_turn(units, hull, keel_line);
     return HullBuildStatus::spline_or_bracket;
   }
   if (ds != SearchStatus::ok) {
     textio::write_list(units, kConsoleOutput, "the keel line: its deepest turn was not found in 1000 steps");
     return HullBuildStatus::search_limit;
   }
-  int deepest = 0;
-  for (int k = 1; k <= last; ++k) {
-    if (hs.keel_line_z[k] > hs.keel_line_z[deepest]) deepest = k;
-  }
-  if (hs.keel_line_z[deepest] - z_deep > kKeelFoldShare * middle_station_height(hs)) {
-    char text[64];
-    std::snprintf(text, sizeof text, ": keel point %.4g below the keel line's turn",
-                  (hs.keel_line_z[deepest] - z_deep) / hull.options.SCALE);
-    textio::write_list(units, kConsoleOutput, station(deepest) + text);
-    return HullBuildStatus::spline_or_bracket;
-  }
+  if (!turn_is_deepest(units, hull, z_deep, fold_limit)) return HullBuildStatus::spline_or_bracket;
   hull.upright.x_keel_deep = x_deep;
   hull.upright.z_keel_deep = z_deep;
   return HullBuildStatus::ok;

@@ -40,9 +40,8 @@
 // A failure leaves the blocks partly written; the run then ends.
 #pragma once
 
-#include <string>
-
 #include "hull/hull_setup.hpp"
+#include "hull/offsets_cleaning.hpp"
 #include "textio/units.hpp"
 
 namespace brevanto {
@@ -70,11 +69,6 @@ struct KeelLineSpline {
   RangeArray<double, 1, 53> tens{};
   double depth_at(double xq) const;
 };
-
-// Offsets station m as the designer finds it in the offsets file: "station
-// <m> from aft, x = <x>", m counted from 1 at the aftmost station, x in the
-// file's own units and sign (XAXIS undone).  Start-up messages only.
-std::string describe_offsets_station(const HullOffsets& offsets, bool xaxis, int m);
 
 // nsta stations (at most 52) with counts(s) points each; counts grows by one
 // where a top point is appended.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "run/case_file.hpp"
 #include "sails/deck_outline_search.hpp"
 #include "textio/fatal_error.hpp"
 #include "textio/fixed_field.hpp"
@@ -13,9 +14,9 @@ namespace brevanto {
 
 namespace {
 
-// The case file (still open) and the line of its item 42, the mast position.
-constexpr int kCaseFileUnit = 2;
-constexpr long kMastPositionLine = 86;
+// The case file's line of item 42, the mast position (item k stands on
+// line 2k + 2).
+constexpr long kMastPositionLine = 2 * 42 + 2;
 
 std::string metres(const char* format, double value) {
   char text[120];

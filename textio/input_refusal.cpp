@@ -23,42 +23,21 @@ std::string range_problem(double lo, double hi, std::string_view unit) {
   return problem;
 }
 
-namespace {
-
-std::string where_text(std::string_view file, long line, std::string_view what) {
+void refuse_input_value(textio::Units& units, std::string_view file, long line, std::string_view what,
+                        std::string_view problem, std::string_view detail) {
   std::string where(file);
   where += ", line ";
   where += std::to_string(line);
   where += ": ";
   where += what;
-  return where;
-}
-
-// The where and the problem: one line when it fits in a record, else the
-// problem on a line of its own.
-void write_where_and_problem(textio::Units& units, const std::string& where, std::string_view problem) {
+  // One line when it fits in a record, else the problem on a line of its own.
   if (1 + where.size() + 1 + problem.size() <= static_cast<std::size_t>(textio::kRecordWidth)) {
     textio::write_list(units, textio::kConsoleOutput, where + " " + std::string(problem));
   } else {
     textio::write_list(units, textio::kConsoleOutput, where);
     textio::write_list(units, textio::kConsoleOutput, problem);
   }
-}
-
-}  // namespace
-
-void refuse_input_value(textio::Units& units, std::string_view file, long line, std::string_view what,
-                        std::string_view problem) {
-  const std::string where = where_text(file, line, what);
-  write_where_and_problem(units, where, problem);
-  throw FatalError::fatal_path(where + " " + std::string(problem));
-}
-
-void refuse_input_value(textio::Units& units, std::string_view file, long line, std::string_view what,
-                        std::string_view problem, std::string_view detail) {
-  const std::string where = where_text(file, line, what);
-  write_where_and_problem(units, where, problem);
-  textio::write_list(units, textio::kConsoleOutput, detail);
+  if (!detail.empty()) textio::write_list(units, textio::kConsoleOutput, detail);
   throw FatalError::fatal_path(where + " " + std::string(problem));
 }
 

@@ -4,8 +4,8 @@
 // console line, or as two lines (the problem on the second) when that does
 // not fit in one record, and throws FatalError::fatal_path.
 //
-// The same with a detail line after the problem (what sets the value, say):
-// three lines, or the where and the problem on one when they fit.
+// A detail, when given, follows on a line of its own (what sets the value,
+// say).
 //
 // range_problem gives the problem text of a value outside its physical
 // range: "must lie between <lo> and <hi>", then the unit when there is one
@@ -22,9 +22,6 @@ namespace brevanto {
 std::string range_problem(double lo, double hi, std::string_view unit);
 
 [[noreturn]] void refuse_input_value(textio::Units& units, std::string_view file, long line, std::string_view what,
-                                     std::string_view problem);
-
-[[noreturn]] void refuse_input_value(textio::Units& units, std::string_view file, long line, std::string_view what,
-                                     std::string_view problem, std::string_view detail);
+                                     std::string_view problem, std::string_view detail = {});
 
 }  // namespace brevanto
