@@ -521,7 +521,7 @@ class FixedReader {
                                 std::to_string(units_.record_number(unit_)) + ": expected " +
                                 (item.kind == ReadItem::Kind::integer ? "an integer" : "a number") + " in columns " +
                                 std::to_string(column_ - found_.size() + 1) + "-" + std::to_string(column_) +
-                                ", found \"" + found_ + "\"";
+                                ", found " + quote_found(found_);
     return end_read(units_, mode_, ReadStatus::input_error, message);
   }
 

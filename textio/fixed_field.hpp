@@ -42,7 +42,10 @@
 // (1250 in F10.3 is 1.25); Tn, TRn, nX, TLn position within the record; /
 // moves to the next record; after the last descriptor the rest of the record
 // is skipped.  The end-of-file and input-error conditions are those of a
-// free-form read (free_form.hpp).
+// free-form read (free_form.hpp); an input error names the field's columns
+// and quotes the field as quote_found does:
+//   input error: console input, line 1: expected a number in columns 1-5,
+//   found "   ab"
 //
 // A malformed layout ends the run (FatalError::input_abort naming it).
 #pragma once

@@ -200,5 +200,36 @@ TEST(FixedFieldRead, BadFieldsAndEndOfFile) {
   EXPECT_EQ(i, 1);
 }
 
+// The field quoted by an input error is cut past 60 characters: up to the
+// widest field a layout takes (10000 columns), from a record of any length.
+TEST(FixedFieldRead, ALongBadFieldIsQuotedCutWithItsLength) {
+  const std::string first60 = "abcdefghijabcdefghijabcdefghijabcdefghijabcdefghijabcdefghij";
+  struct Case {
+    std::string layout;
+    std::size_t record_length;
+    std::string columns_found;
+  };
+  const std::vector<Case> cases = {
+      {"(F60.0)", 60, "columns 1-60, found \"" + first60 + "\""},
+      {"(F61.0)", 61, "columns 1-61, found \"" + first60 + "...\" (61 characters)"},
+      {"(F10000.0)", 65537, "columns 1-10000, found \"" + first60 + "...\" (10000 characters)"},
+      {"(I10000)", 1048576, "columns 1-10000, found \"" + first60 + "...\" (10000 characters)"},
+  };
+  for (const Case& k : cases) {
+    std::string record(k.record_length, ' ');
+    for (std::size_t i = 0; i < k.record_length; ++i) record[i] = static_cast<char>('a' + i % 10);
+    Console con(record + "\n");
+    double v = 0;
+    int i = 0;
+    const ReadStatus status = k.layout[1] == 'I' ? read_fixed_status(con.units, kConsoleInput, k.layout, i)
+                                                  : read_fixed_status(con.units, kConsoleInput, k.layout, v);
+    EXPECT_EQ(status, ReadStatus::input_error) << k.layout;
+    const std::string expected_kind = k.layout[1] == 'I' ? "an integer" : "a number";
+    EXPECT_EQ(con.units.last_read_message(),
+              "input error: console input, line 1: expected " + expected_kind + " in " + k.columns_found)
+        << k.layout;
+  }
+}
+
 }  // namespace
 }  // namespace brevanto::textio

@@ -134,7 +134,7 @@ class ListReader {
   ReadStatus input_error(const ReadItem& item, std::string_view found) {
     const std::string message = "input error: " + units_.describe(unit_) + ", line " +
                                 std::to_string(units_.record_number(unit_)) + ": expected " + kind_name(item.kind) +
-                                ", found \"" + std::string(found) + "\"";
+                                ", found " + quote_found(found);
     return end_read(units_, mode_, ReadStatus::input_error, message);
   }
 
@@ -236,6 +236,12 @@ std::string end_of_file_text(const Units& units, int unit) {
   const long line = units.record_number(unit);
   return "end of file: " + units.describe(unit) +
          (line > 0 ? ", after line " + std::to_string(line) : std::string(", no line to read"));
+}
+
+std::string quote_found(std::string_view value) {
+  if (value.size() <= kQuotedValueWidth) return "\"" + std::string(value) + "\"";
+  return "\"" + std::string(value.substr(0, kQuotedValueWidth)) + "...\" (" + std::to_string(value.size()) +
+         " characters)";
 }
 
 ReadStatus end_read(Units& units, ReadMode mode, ReadStatus condition, const std::string& message) {

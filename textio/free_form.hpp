@@ -20,10 +20,11 @@
 //    stands for r copies of the value and r* for r empty values;
 //  - conditions: read_list ends the run on an end of file or an input error
 //    (FatalError::input_abort naming the condition, the unit, the file, the
-//    line and what was expected); read_list_status returns them; read_list_or_eof
-//    returns an end of file and ends the run on an input error.  Items not
-//    yet filled keep their previous values; after an input error the next
-//    read starts with the record after the bad one.
+//    line, what was expected and, for an input error, the value found, a
+//    long one cut as quote_found does); read_list_status returns them;
+//    read_list_or_eof returns an end of file and ends the run on an input
+//    error.  Items not yet filled keep their previous values; after an
+//    input error the next read starts with the record after the bad one.
 //
 // Writing, one statement:
 //  - starts a new record; every record begins with one blank column;
@@ -42,8 +43,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "textio/items.hpp"
 #include "textio/units.hpp"
@@ -62,10 +65,17 @@ std::string format_list_items(std::span<const WriteItem> items);
 // The conditions that end a read, shared with the fixed-field reader.
 // end_of_file_text: "end of file: unit 2, file INPUT/X.TXT, after line 5"
 // (or ", no line to read" before the first record).
+// quote_found: the value an input error quotes, in quotation marks; one of
+// more than kQuotedValueWidth characters is cut to its first
+// kQuotedValueWidth, marked and followed by its length:
+// "<the first 60>..." (65537 characters).  Characters are the record's
+// bytes, as the columns of a fixed-field message count them.
 // end_read: keeps `message` as the unit table's last read message, then ends
 // the run with it (FatalError::input_abort) or returns `condition`, as `mode`
 // asks for that condition.
+inline constexpr std::size_t kQuotedValueWidth = 60;
 std::string end_of_file_text(const Units& units, int unit);
+std::string quote_found(std::string_view value);
 [[nodiscard]] ReadStatus end_read(Units& units, ReadMode mode, ReadStatus condition, const std::string& message);
 
 // The 24-column free-form field of a double and the 12-column field of an int.

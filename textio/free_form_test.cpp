@@ -105,6 +105,31 @@ TEST(FreeFormRead, BadValuesAreInputErrorsThatKeepUnfilledItems) {
   EXPECT_NE(c.units.last_read_message().find("expected a number, found \"nan\""), std::string::npos);
 }
 
+// A bad value is quoted in full up to 60 characters; a longer one is cut to
+// its first 60, marked, and its length given, however long the record.
+TEST(FreeFormRead, ALongBadValueIsQuotedCutWithItsLength) {
+  const std::string first60 = "abcdefghijabcdefghijabcdefghijabcdefghijabcdefghijabcdefghij";
+  struct Case {
+    std::size_t length;
+    std::string quoted;
+  };
+  const std::vector<Case> cases = {
+      {60, "\"" + first60 + "\""},
+      {61, "\"" + first60 + "...\" (61 characters)"},
+      {65537, "\"" + first60 + "...\" (65537 characters)"},
+      {1048576, "\"" + first60 + "...\" (1048576 characters)"},
+  };
+  for (const Case& k : cases) {
+    std::string value(k.length, ' ');
+    for (std::size_t i = 0; i < k.length; ++i) value[i] = static_cast<char>('a' + i % 10);
+    Console c("1.5 " + value + " 3\n");
+    double a = 0, b = 0;
+    EXPECT_EQ(read_list_status(c.units, kConsoleInput, a, b), ReadStatus::input_error) << k.length;
+    EXPECT_EQ(c.units.last_read_message(), "input error: console input, line 1: expected a number, found " + k.quoted)
+        << k.length;
+  }
+}
+
 TEST(FreeFormRead, EndOfFileInEachMode) {
   {
     Console c("1 2\n");
