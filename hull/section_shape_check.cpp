@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "hull/offsets_cleaning.hpp"
 #include "textio/free_form.hpp"
 
 namespace brevanto {
@@ -83,22 +84,17 @@ int find_multiply_crossed_stations(const HullSections& hs, std::array<int, 53>& 
   return n;
 }
 
-void warn_multiply_crossed_stations(textio::Units& units, const HullSections& hs) {
+void warn_multiply_crossed_stations(textio::Units& units, const HullSections& hs, const HullOffsets& offsets,
+                                    bool xaxis) {
   std::array<int, 53> stations{};
   const int n = find_multiply_crossed_stations(hs, stations);
   if (n == 0) return;
-  std::string list;
-  for (int k = 0; k < n; ++k) {
-    if (k > 0) list += k + 1 == n ? " and " : ", ";
-    list += std::to_string(stations[k]);
-  }
-  textio::write_list(units, textio::kConsoleOutput,
-                     "Warning: a heeled waterline meets the contour of station" + std::string(n > 1 ? "s " : " ") +
-                         list);
-  textio::write_list(units, textio::kConsoleOutput,
-                     "more than twice on one side (hollow garboard, skeg or fairing); the immersed");
-  textio::write_list(units, textio::kConsoleOutput,
-                     "areas there are outside the hull model (stations counted from 0 at the stern)");
+  auto console = [&units](const std::string& text) { textio::write_list(units, textio::kConsoleOutput, text); };
+  console(std::string("Warning: a heeled waterline meets the contour of the station") + (n > 1 ? "s" : "") +
+          " below");
+  console("more than twice on one side (hollow garboard, skeg or fairing); the immersed");
+  console("areas there are outside the hull model:");
+  for (int k = 0; k < n; ++k) console("  " + describe_offsets_station(offsets, xaxis, stations[k] + 1));
 }
 
 }  // namespace brevanto

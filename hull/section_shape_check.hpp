@@ -20,12 +20,21 @@
 // returns their number.  Allocates nothing.
 //
 // warn_multiply_crossed_stations prints, when there are such stations, one
-// console warning that names them (stations counted from 0 at the aftmost);
-// the run goes on.
+// console warning that names them, one line each as the offsets file knows
+// them (hull station s is offsets station s + 1; `xaxis` gives the file's
+// sign of x):
+//   Warning: a heeled waterline meets the contour of the stations below
+//   more than twice on one side (hollow garboard, skeg or fairing); the immersed
+//   areas there are outside the hull model:
+//     station 9 from aft, x = 2.25
+//     station 10 from aft, x = 1.5
+// ("the station below" for one); every line fits one console record.  The
+// run goes on.
 #pragma once
 
 #include <array>
 
+#include "state/hull_offsets.hpp"
 #include "state/hull_sections.hpp"
 #include "textio/units.hpp"
 
@@ -35,6 +44,7 @@ inline constexpr int kMaxCheckedHeelDegrees = 40;
 
 int find_multiply_crossed_stations(const HullSections& hs, std::array<int, 53>& stations);
 
-void warn_multiply_crossed_stations(textio::Units& units, const HullSections& hs);
+void warn_multiply_crossed_stations(textio::Units& units, const HullSections& hs, const HullOffsets& offsets,
+                                    bool xaxis);
 
 }  // namespace brevanto

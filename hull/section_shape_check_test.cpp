@@ -84,11 +84,20 @@ std::unique_ptr<HullSections> test_hull(int skeg, int garboard) {
   return hs;
 }
 
-std::string console_of(const HullSections& hs) {
+// The offsets the six hull stations came from: offsets station m (hull
+// station m - 1) at x = 1.5 m - 0.75, stored towards the bow.
+std::unique_ptr<HullOffsets> test_offsets() {
+  auto o = std::make_unique<HullOffsets>();
+  o->clear();
+  for (int m = 1; m <= 6; ++m) o->offset_station_x[m] = 1.5 * m - 0.75;
+  return o;
+}
+
+std::string console_of(const HullSections& hs, bool xaxis) {
   std::istringstream in;
   std::ostringstream out;
   textio::Units units(in, out);
-  warn_multiply_crossed_stations(units, hs);
+  warn_multiply_crossed_stations(units, hs, *test_offsets(), xaxis);
   return out.str();
 }
 
@@ -102,16 +111,22 @@ TEST(SectionShapeCheck, FindsTheSkegAndTheHollowGarboardOnly) {
   // Plain sections: round, flat floor, fairing noise.
   auto plain = test_hull(-1, -1);
   EXPECT_EQ(find_multiply_crossed_stations(*plain, stations), 0);
-  EXPECT_EQ(console_of(*plain), "");
+  EXPECT_EQ(console_of(*plain, true), "");
 }
 
-TEST(SectionShapeCheck, OneWarningNamesTheStations) {
-  const std::string tail =
+// Each station is named as the offsets file knows it: counted from 1 at the
+// aftmost, x with the file's sign (negated back when XAXIS is false).
+TEST(SectionShapeCheck, OneWarningNamesEachStationAsTheOffsetsFileKnowsIt) {
+  const std::string middle =
       " more than twice on one side (hollow garboard, skeg or fairing); the immersed\n"
-      " areas there are outside the hull model (stations counted from 0 at the stern)\n";
-  EXPECT_EQ(console_of(*test_hull(1, 3)),
-            " Warning: a heeled waterline meets the contour of stations 1 and 3\n" + tail);
-  EXPECT_EQ(console_of(*test_hull(5, -1)), " Warning: a heeled waterline meets the contour of station 5\n" + tail);
+      " areas there are outside the hull model:\n";
+  EXPECT_EQ(console_of(*test_hull(1, 3), false),
+            " Warning: a heeled waterline meets the contour of the stations below\n" + middle +
+                "   station 2 from aft, x = -2.25\n"
+                "   station 4 from aft, x = -5.25\n");
+  EXPECT_EQ(console_of(*test_hull(5, -1), true),
+            " Warning: a heeled waterline meets the contour of the station below\n" + middle +
+                "   station 6 from aft, x = 8.25\n");
 }
 
 // The example yacht's sections are all within the model at 0..40 degrees.

@@ -54,7 +54,7 @@ void read_hull(RunContext& ctx) {
   if (read_hull_offsets(ctx.units, ctx.case_id.view(), hull) != HullReadStatus::ok) {
     throw FatalError::fatal_path("hull offsets");
   }
-  warn_multiply_crossed_stations(ctx.units, s.hull_sections);
+  warn_multiply_crossed_stations(ctx.units, s.hull_sections, s.hull_offsets, s.case_options.XAXIS);
   ctx.locals.trims_as_read = ctx.state.progress.trims;
 }
 
