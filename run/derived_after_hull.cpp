@@ -14,13 +14,10 @@ namespace brevanto {
 
 namespace {
 
-// The case file's line of item 42, the mast position (item k stands on
-// line 2k + 2).
-constexpr long kMastPositionLine = 2 * 42 + 2;
-
-std::string metres(const char* format, double value) {
-  char text[120];
-  std::snprintf(text, sizeof text, format, value);
+// A length in three figures, as the refusals give distances.
+std::string three_figures(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3g", value);
   return text;
 }
 
@@ -62,22 +59,22 @@ void check_rig_over_deck(const UprightHull& hull, const HullSections& sections, 
   const char* what = "item 42 (x_reference)";
 
   if (!(transom > 0.0)) {
-    refuse_input_value(units, file, kMastPositionLine, what,
-                       metres("puts the mast's aft face %.3g m aft of the transom", -transom));
+    refuse_input_value(units, file, case_item_line(42), what,
+                       "puts the mast's aft face " + three_figures(-transom) + " m aft of the transom");
   }
   if (!(deck_half_breadth(hull, boom_end) > 0.0)) {
-    const std::string where = boom_end > transom ? metres("%.3g m aft of the transom", boom_end - transom)
-                              : boom_end < stem  ? metres("%.3g m forward of the stem", stem - boom_end)
+    const std::string where = boom_end > transom ? three_figures(boom_end - transom) + " m aft of the transom"
+                              : boom_end < stem  ? three_figures(stem - boom_end) + " m forward of the stem"
                                                  : std::string("over the deck");
-    refuse_input_value(units, file, kMastPositionLine, what,
+    refuse_input_value(units, file, case_item_line(42), what,
                        "puts the boom end " + where + ", where the deck has no breadth",
-                       metres("boom end: DMAST1 (item 33) + hoisted foot (E, item 28) = %.3g m aft of the mast",
-                              mast.DMAST1 + boom_end));
+                       "boom end: DMAST1 (item 33) + hoisted foot (E, item 28) = " +
+                           three_figures(mast.DMAST1 + boom_end) + " m aft of the mast");
   }
   const double mast_front = -mast.DMAST1;
   if (mast_front < stem) {
-    refuse_input_value(units, file, kMastPositionLine, what,
-                       metres("puts the mast %.3g m forward of the stem", stem - mast_front));
+    refuse_input_value(units, file, case_item_line(42), what,
+                       "puts the mast " + three_figures(stem - mast_front) + " m forward of the stem");
   }
 }
 
