@@ -14,9 +14,6 @@ namespace brevanto {
 
 namespace {
 
-// Line of case item k.
-constexpr long item_line(int k) { return 2L * k + 2; }
-
 // The values of the case file as read, in file units.
 struct CaseItems {
   double air_temperature = 0.0;       // 1
@@ -343,7 +340,7 @@ void read_case_file(textio::Units& units, std::string_view case_file_name, CaseI
   // no room.
   const double x3_upper = rig.jib_profile == 1 ? 0.18 : 0.36;
   if (b.trims.x3_min >= x3_upper) {
-    in.refuse(item_line(62), item_label(62, "x3_min"),
+    in.refuse(case_item_line(62), item_label(62, "x3_min"),
               rig.jib_profile == 1 ? "must be below 0.18 (X3 limit)" : "must be below 0.36 (X3 limit)");
   }
 
@@ -357,8 +354,8 @@ void read_case_file(textio::Units& units, std::string_view case_file_name, CaseI
                                     : ItemRange{0.01, 30.0, "m for CLIMAT 2", false};
     const ItemRange second = jonswap ? ItemRange{0.01, 1000.0, "hours for CLIMAT 1", false}
                                      : ItemRange{0.1, 60.0, "s for CLIMAT 2", false};
-    in.require_range(item_line(7), item_label(7, "fetch_or_hs"), c.fetch_or_hs, first.lo, first.hi, first.unit);
-    in.require_range(item_line(8), item_label(8, "duration_or_tp"), c.duration_or_tp, second.lo, second.hi,
+    in.require_range(case_item_line(7), item_label(7, "fetch_or_hs"), c.fetch_or_hs, first.lo, first.hi, first.unit);
+    in.require_range(case_item_line(8), item_label(8, "duration_or_tp"), c.duration_or_tp, second.lo, second.hi,
                      second.unit);
   }
   if (waves.CLIMAT == 2) {
@@ -389,7 +386,7 @@ void read_case_file(textio::Units& units, std::string_view case_file_name, CaseI
   // 7. Headsail and forestay.
   if (!derive_headsail_geometry(c.jib_hoist, c.jib_lp, c.jib_twist_bulge, c.main_twist_bulge, b.mast, pc, rig,
                                 b.jib_shape)) {
-    in.refuse(item_line(15), item_label(15, "jib_clew_height"), "puts the sheeting height above the jib head");
+    in.refuse(case_item_line(15), item_label(15, "jib_clew_height"), "puts the sheeting height above the jib head");
   }
 
   // 8. Headsail camber law.
@@ -429,7 +426,7 @@ void read_case_file(textio::Units& units, std::string_view case_file_name, CaseI
   b.loading.crew_on_rail = c.crew_on_rail * pc.gravity;
   b.loading.weight_no_crew = b.upright.boat_weight - b.loading.crew_on_rail;
   if (!(rig.LMAST + rig.HTACK > 0.0)) {
-    in.refuse(item_line(14), item_label(14, "HTACK"), "must lie above -LMAST");
+    in.refuse(case_item_line(14), item_label(14, "HTACK"), "must lie above -LMAST");
   }
   b.wind.true_wind_speed = c.true_wind_speed * 0.5144;
   build_wind_profile(rig.LMAST, rig.HTACK, trig, b.wind);

@@ -54,6 +54,9 @@ namespace brevanto {
 inline constexpr int kCaseFileUnit = 2;
 inline constexpr int kAppendageFileUnit = 3;
 
+// The line of the case file on which item k stands.
+constexpr long case_item_line(int k) { return 2L * k + 2; }
+
 // The blocks the case input reads (the start-up station tables) and writes,
 // by reference into the run state.
 struct CaseInputBlocks {

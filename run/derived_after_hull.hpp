@@ -20,12 +20,29 @@
 // is measured against the deck half-breadth under the boom end, and the deck
 // outline aft of its widest point is a parabola that runs on beyond the
 // transom, so a boom that overhangs the transom is accepted as long as that
-// half-breadth is positive.  Refused, each naming the case file, line 86 and
-// item 42 with the distance in metres, then FatalError::fatal_path: a mast
-// whose aft face stands at or aft of the transom; a boom end where the deck
-// half-breadth is zero or less (aft of the transom, forward of the stem or
-// over the deck), with a line naming DMAST1 and E; a mast whose front face
-// stands forward of the stem.  Writes nothing else.
+// half-breadth is positive.  Refused in this order, each naming the case
+// file, line 86 and item 42, then FatalError::fatal_path:
+//  - a mast whose aft face stands at or aft of the transom;
+//  - a mast whose front face stands forward of the stem;
+//  - a boom end where the deck half-breadth is zero or less.
+// The problem line gives item 42's room, "must lie between <lo> and <hi>
+// offsets units", in the file's units and sign, each limit shown as the
+// first millimetre clear inside it (so that the value shown is accepted):
+// aft, the mast position from which on the boom end has deck under it (the
+// parabola's widest point stays as the mast moves, its curvature falls as
+// 1/s, s the distance of the mast's aft face ahead of the transom);
+// forward, the front face on the stem.  A boom too long for any position
+// gives "cannot put deck under the boom end with the mast aft of the stem"
+// instead.  The lines after it give the cause with its distance in metres
+// ("puts the mast 0.1 m forward of the stem", "puts the boom end 3.42 m aft
+// of the transom, where the deck has no breadth", or "... forward of the
+// transom, outside the deck outline") and, for the boom end, what sets it:
+// DMAST1 (item 33) + E (item 28), or with a reefed main (item 27 below 100)
+// DMAST1 + the hoisted foot and a line naming E and the hoist, the figures
+// to the millimetre so that they add up.  A boom end without deck under it
+// while the mast stands inside that room (the outline forward of the widest
+// point has no breadth there) is itself the problem line.  Writes nothing
+// else.
 //
 // set_start_reynolds_and_lcg: re_per_m = V_boat / nu_water at the starting
 // speed (kept for the whole run) and lcg = 0.01 * lcg_shift_pct * hull_length
@@ -37,6 +54,7 @@
 
 #include "state/boat_state.hpp"
 #include "state/bulb_data.hpp"
+#include "state/case_options.hpp"
 #include "state/heeled_hull.hpp"
 #include "state/hull_sections.hpp"
 #include "state/keel_data.hpp"
@@ -60,7 +78,7 @@ void set_values_after_upright_hydrostatics(double km, const HullSections& sectio
                                            BulbData& bulb, textio::Units& units);
 
 void check_rig_over_deck(const UprightHull& hull, const HullSections& sections, const RigGeometry& rig,
-                         const MastData& mast, textio::Units& units);
+                         const MastData& mast, const CaseOptions& options, textio::Units& units);
 
 void set_start_reynolds_and_lcg(const PhysicalConstants& pc, const BoatState& boat, const UprightHull& hull,
                                 double lcb, HeeledHull& heeled, PitchBalance& pitch);

@@ -98,38 +98,70 @@ TEST(DerivedAfterHull, EvaluationTableHeader) {
   EXPECT_EQ(line.size(), 78u);  // 77 columns and the line end
 }
 
-// The mast and the boom end on a deck outline of known shape (sail frame, x
-// aft of the mast's aft face): widest, 1.5 m, at x = 1; aft of it the
-// parabola 1.5 - 0.375 (x - 1)^2, which has no breadth from x = 3 on; the
-// transom at x = 2.5, so the deck outline runs on 0.5 m beyond it.
+// The mast and the boom end on a hull of known deck outline, in metres with
+// x forward from the transom: widest, 1.5, at x = 2, the stem at x = 8.  In
+// the sail frame (x aft of the mast's aft face, s ahead of the transom) the
+// outline aft of the widest point is the parabola 1.5 - (0.25/s) (x - x_m)^2
+// (its curvature falls as the mast moves forward), forward of it the
+// straight line from the stem to the widest point.  DMAST1 is 0.2.  With a
+// boom of 2.5 m the half-breadth under its end, 1.5 - (0.25/s)(4.5 - s)^2,
+// is zero at s = 1.5: the mast's front face at x = 1.7 (item 42 in metres),
+// the boom end then 1 m beyond the transom.  The front face on the stem is
+// item 42 at 8.  The room is shown to the first millimetre clear inside
+// each limit: 1.701 to 7.999.
 struct RigOverDeck {
   const char* name;
-  double boom_length;
-  double DMAST1;
-  double transom;     // sail-frame x of the transom
-  double stem;        // sail-frame x of the stem
-  bool forward_line;  // deck half-breadth 0.5 (x - 6) forward of x = 10 instead
+  double x_reference;   // m, the hull's own sign
+  double boom_length;   // hoisted foot
+  double main_hoist;    // fraction of P (E 3 m when reefed, else E = boom)
+  double scale;         // SCALE; the file's value is x_reference / SCALE,
+  bool xaxis;           // negated when XAXIS is false
+  bool closed_forward;  // the outline forward of the widest point at -0.1
   const char* refusal;  // console lines after the case file's line 86, or "" when accepted
 };
 
 TEST(DerivedAfterHull, MastAndBoomEndPlacedOnTheDeckOutline) {
   const char* where = " INPUT\\BRV_TST_IN.TXT, line 86: item 42 (x_reference)\n";
   const RigOverDeck cases[] = {
-      {"boom end 0.4 m beyond the transom, over the parabola", 2.9, 0.17, 2.5, -3.0, false, ""},
-      {"boom end on the transom", 2.5, 0.17, 2.5, -3.0, false, ""},
-      {"boom end where the parabola reaches no breadth", 3.0, 0.2, 2.5, -3.0, false,
-       " puts the boom end 0.5 m aft of the transom, where the deck has no breadth\n"
-       " boom end: DMAST1 (item 33) + hoisted foot (E, item 28) = 3.2 m aft of the mast\n"},
-      {"boom end beyond it", 4.0, 0.17, 2.5, -3.0, false,
+      {"boom end 0.5 m beyond the transom, over the parabola", 2.2, 2.5, 1.0, 1.0, true, false, ""},
+      {"just forward of the limit", 1.7001, 2.5, 1.0, 1.0, true, false, ""},
+      {"just aft of the limit", 1.6999, 2.5, 1.0, 1.0, true, false,
+       " must lie between 1.701 and 7.999 offsets units\n"
+       " puts the boom end 1 m aft of the transom, where the deck has no breadth\n"
+       " boom end 2.7 m aft of the mast: DMAST1 0.2 m (item 33) + E 2.5 m (item 28)\n"},
+      {"boom end 1.5 m beyond the transom", 1.2, 2.5, 1.0, 1.0, true, false,
+       " must lie between 1.701 and 7.999 offsets units\n"
        " puts the boom end 1.5 m aft of the transom, where the deck has no breadth\n"
-       " boom end: DMAST1 (item 33) + hoisted foot (E, item 28) = 4.17 m aft of the mast\n"},
-      {"mast ahead of the stem: the boom end too", 4.45, 0.17, 20.0, 6.0, true,
-       " puts the boom end 1.55 m forward of the stem, where the deck has no breadth\n"
-       " boom end: DMAST1 (item 33) + hoisted foot (E, item 28) = 4.62 m aft of the mast\n"},
-      {"mast front face 0.1 m ahead of the stem, boom end over the deck", 2.0, 0.2, 2.5, -0.1, false,
+       " boom end 2.7 m aft of the mast: DMAST1 0.2 m (item 33) + E 2.5 m (item 28)\n"},
+      {"reefed main: the hoisted foot and E named", 1.2, 2.5, 0.825, 1.0, true, false,
+       " must lie between 1.701 and 7.999 offsets units\n"
+       " puts the boom end 1.5 m aft of the transom, where the deck has no breadth\n"
+       " boom end 2.7 m aft of the mast: DMAST1 0.2 m (item 33) + foot 2.5 m\n"
+       " foot: E 3 m (item 28), reefed by a hoist of 82.5 % of P (item 27)\n"},
+      {"offsets in millimetres, x positive aft: the room in the file's sign", 1.2, 2.5, 1.0, 0.001, false, false,
+       " must lie between -7999 and -1701 offsets units\n"
+       " puts the boom end 1.5 m aft of the transom, where the deck has no breadth\n"
+       " boom end 2.7 m aft of the mast: DMAST1 0.2 m (item 33) + E 2.5 m (item 28)\n"},
+      {"short boom, mast far aft: the parabola closes forward of the transom", 0.7, 0.34, 1.0, 1.0, true, false,
+       " must lie between 0.741 and 7.999 offsets units\n"
+       " puts the boom end 0.16 m forward of the transom, outside the deck outline\n"
+       " boom end 0.54 m aft of the mast: DMAST1 0.2 m (item 33) + E 0.34 m (item 28)\n"},
+      {"boom too long for any mast position", 1.2, 20.0, 1.0, 1.0, true, false,
+       " cannot put deck under the boom end with the mast aft of the stem\n"
+       " puts the boom end 19 m aft of the transom, where the deck has no breadth\n"
+       " boom end 20.2 m aft of the mast: DMAST1 0.2 m (item 33) + E 20 m (item 28)\n"},
+      {"mast inside its room, outline closed forward of the widest point", 7.0, 2.5, 1.0, 1.0, true, true,
+       " puts the boom end 4.3 m forward of the transom, outside the deck outline\n"
+       " boom end 2.7 m aft of the mast: DMAST1 0.2 m (item 33) + E 2.5 m (item 28)\n"},
+      {"mast's front face on the stem", 8.0, 2.5, 1.0, 1.0, true, false, ""},
+      {"mast's front face 0.1 m ahead of the stem", 8.1, 2.5, 1.0, 1.0, true, false,
+       " must lie between 1.701 and 7.999 offsets units\n"
        " puts the mast 0.1 m forward of the stem\n"},
-      {"mast front face on the stem", 2.0, 0.2, 2.5, -0.2, false, ""},
-      {"mast's aft face 0.3 m aft of the transom", 2.0, 0.17, -0.3, -3.0, false,
+      {"mast 12 m ahead of the stem: named before its boom end", 20.0, 2.5, 1.0, 1.0, true, false,
+       " must lie between 1.701 and 7.999 offsets units\n"
+       " puts the mast 12 m forward of the stem\n"},
+      {"mast's aft face 0.3 m aft of the transom", -0.1, 2.5, 1.0, 1.0, true, false,
+       " must lie between 1.701 and 7.999 offsets units\n"
        " puts the mast's aft face 0.3 m aft of the transom\n"},
   };
   for (const RigOverDeck& c : cases) {
@@ -139,24 +171,35 @@ TEST(DerivedAfterHull, MastAndBoomEndPlacedOnTheDeckOutline) {
     DerivedFixture f;
     textio::Units units(f.in, f.console, folder.path());
     units.open_input(2, "INPUT\\BRV_TST_IN.TXT");
-    f.hull.x_deck_beam = c.forward_line ? 10.0 : 1.0;
-    f.hull.deck_cubic(3) = 0.5;
-    f.hull.deck_cubic(4) = -3.0;
-    f.hull.deck_parabola(1) = -0.375;
-    f.hull.deck_parabola(2) = 0.75;
-    f.hull.deck_parabola(3) = 1.125;
-    f.hull.x_stem = c.stem;
-    RigGeometry rig;
-    rig.rig_origin_x = 1.25;
-    rig.boom_length = c.boom_length;
-    f.sections.station_x(0) = rig.rig_origin_x - c.transom;
     MastData mast;
-    mast.DMAST1 = c.DMAST1;
+    mast.DMAST1 = 0.2;
+    RigGeometry rig;
+    rig.x_reference = c.x_reference;
+    rig.rig_origin_x = c.x_reference - mast.DMAST1;  // x0 = 0: hull x from the transom
+    rig.boom_length = c.boom_length;
+    rig.main_luff = 10.0;
+    rig.main_luff_reefed = c.main_hoist * rig.main_luff;
+    rig.main_foot = c.main_hoist < 1.0 ? 3.0 : c.boom_length;
+    CaseOptions options;
+    options.SCALE = c.scale;
+    options.XAXIS = c.xaxis;
+    f.sections.station_x(0) = 0.0;
+    const double s = rig.rig_origin_x;  // the mast's aft face ahead of the transom
+    const double widest = 1.5;
+    const double x_m = s - 2.0;
+    f.hull.x_deck_beam = x_m;
+    f.hull.x_stem = (c.x_reference - 8.0) - mast.DMAST1;
+    f.hull.deck_parabola(1) = -0.25 / s;
+    f.hull.deck_parabola(2) = 0.5 / s * x_m;
+    f.hull.deck_parabola(3) = -0.25 / s * x_m * x_m + widest;
+    const double rise = widest / (x_m - f.hull.x_stem);
+    f.hull.deck_cubic(3) = c.closed_forward ? 0.0 : rise;
+    f.hull.deck_cubic(4) = c.closed_forward ? -0.1 : -rise * f.hull.x_stem;
     if (*c.refusal == '\0') {
-      EXPECT_NO_THROW(check_rig_over_deck(f.hull, f.sections, rig, mast, units));
+      EXPECT_NO_THROW(check_rig_over_deck(f.hull, f.sections, rig, mast, options, units));
       EXPECT_EQ(f.console.str(), "");
     } else {
-      EXPECT_THROW(check_rig_over_deck(f.hull, f.sections, rig, mast, units), FatalError);
+      EXPECT_THROW(check_rig_over_deck(f.hull, f.sections, rig, mast, options, units), FatalError);
       EXPECT_EQ(f.console.str(), std::string(where) + c.refusal);
     }
   }

@@ -75,7 +75,7 @@ void measure_upright_hull(RunContext& ctx) {
   check_propeller_area(w.heeled_hull, s.upright_hull, ctx.units);
   set_values_after_upright_hydrostatics(upright.km, s.hull_sections, s.keel, s.upright_hull, s.loading, w.boat,
                                         s.bulb, ctx.units);
-  check_rig_over_deck(s.upright_hull, s.hull_sections, s.rig, s.mast, ctx.units);
+  check_rig_over_deck(s.upright_hull, s.hull_sections, s.rig, s.mast, s.case_options, ctx.units);
 }
 
 // BRV\Coeff_###, BRV\OUT_### and BRV\Vi_###, then the report's first lines.

@@ -263,12 +263,15 @@ TEST(BadInput, EveryBadValueEndsAsAnInputErrorNamingFileLineAndValue) {
 }
 
 // The mast position (case item 42) of the example moved aft, the boom made
-// longer, and the slips that put the boom end off the deck.  The deck outline
-// aft of the widest point runs on beyond the transom, so a boom that
-// overhangs it sails; a boom end where the outline has no breadth is named
-// with its distance and the items that set it.  The specified checks come
-// first: a wrong SCALE fails the volume match with its own lines, and a
-// reversed x axis warns before the boom end is judged.
+// longer or the main reefed, and the slips that put the boom end off the
+// deck.  The deck outline aft of the widest point runs on beyond the
+// transom, so a boom that overhangs it sails; otherwise the console gives
+// item 42's room in the file's units and sign, each limit shown as the
+// first millimetre inside it (the example sails with its mast on the aft
+// limit shown), then the cause and the items that set the boom end.  A mast
+// ahead of the stem is named as such before its boom end is judged.
+// The specified checks come first: a wrong SCALE fails the volume match with
+// its own lines, and a reversed x axis warns before the boom end is judged.
 struct RigPlacement {
   const char* name;
   std::vector<std::pair<int, std::string>> case_lines;  // line, new text
@@ -278,7 +281,9 @@ struct RigPlacement {
 
 TEST(MastAndBoomOverTheHull, OverhangsTheDeckCarriesSailAndTheOthersAreNamed) {
   const std::string where = " INPUT\\BRV_EX1_IN.TXT, line 86: item 42 (x_reference)\n";
-  const std::string boom_items = " boom end: DMAST1 (item 33) + hoisted foot (E, item 28) = 4.62 m aft of the mast\n";
+  const std::string room = " must lie between 1.406 and 10.612 offsets units\n";
+  const std::string boom_items = " boom end 4.62 m aft of the mast: DMAST1 0.17 m (item 33) + E 4.45 m (item 28)\n";
+  const std::string fatal = "\n fatal error occured";
   const RigPlacement cases[] = {
       // 6.8 - 0.17 - 4.45 = 2.18 of the example; 4.5 puts the boom end
       // 0.12 m aft of the transom: the speed is the one it had before the
@@ -286,15 +291,31 @@ TEST(MastAndBoomOverTheHull, OverhangsTheDeckCarriesSailAndTheOthersAreNamed) {
       {"boom end 0.12 m beyond the transom", {{86, "4.5"}}, 0, {" V_boat  =   6.20759"}},
       {"boom end 1.02 m beyond the transom", {{86, "3.6"}}, 0, {" V_boat  =   6.207"}},
       {"boom 20 % longer, 0.11 m beyond the transom", {{86, "5.4"}, {58, "5.34"}, {72, "40"}}, 0, {" V_boat  =   6.31"}},
+      // The aft limit lies at 1.40506, the boom end there 3.215 m beyond the
+      // transom.
+      {"on the aft limit shown", {{86, "1.406"}}, 0, {" V_boat  =   6.2072"}},
+      {"a millimetre aft of it", {{86, "1.405"}}, kFatalPath,
+       {where + room + " puts the boom end 3.21 m aft of the transom, where the deck has no breadth\n" + boom_items +
+        fatal}},
       {"1.20204 for 6.8", {{86, "1.20204"}}, kFatalPath,
-       {where + " puts the boom end 3.42 m aft of the transom, where the deck has no breadth\n" + boom_items}},
-      {"68 for 6.8", {{86, "68"}}, kFatalPath,
-       {where + " puts the boom end 52.8 m forward of the stem, where the deck has no breadth\n" + boom_items}},
+       {where + room + " puts the boom end 3.42 m aft of the transom, where the deck has no breadth\n" + boom_items +
+        fatal}},
+      {"68 for 6.8: the mast ahead of the stem", {{86, "68"}}, kFatalPath,
+       {where + room + " puts the mast 57.4 m forward of the stem\n" + fatal}},
+      // Reefed to 80 % of P the foot is 3.808 m: the boom end 3.978 m aft
+      // of the mast, and the aft limit 1.24979.
+      {"main reefed, mast at 1.0", {{86, "1.0"}, {56, "80"}}, kFatalPath,
+       {where + " must lie between 1.250 and 10.612 offsets units\n" +
+        " puts the boom end 2.98 m aft of the transom, where the deck has no breadth\n" +
+        " boom end 3.978 m aft of the mast: DMAST1 0.17 m (item 33) + foot 3.808 m\n" +
+        " foot: E 4.45 m (item 28), reefed by a hoist of 80 % of P (item 27)\n" + fatal}},
+      {"main reefed, mast on its aft limit", {{86, "1.250"}, {56, "80"}}, 0, {" V_boat  =   5.5731"}},
       {"offsets read as decimetres", {{82, "0.1"}}, kFatalPath,
        {" unable to match the prescribed VOLUME\n check SCALE for consistency\n\n fatal error occured"}},
       {"x axis reversed", {{78, "2"}}, kFatalPath,
        {" ship might be sailing backwards !\n       execution continues        \n",
-        where + " puts the boom end 0.92 m aft of the transom, where the deck has no breadth\n" + boom_items}},
+        where + " must lie between -204.216 and 6.678 offsets units\n" +
+            " puts the boom end 0.92 m aft of the transom, where the deck has no breadth\n" + boom_items + fatal}},
   };
   for (const RigPlacement& c : cases) {
     SCOPED_TRACE(c.name);
@@ -307,7 +328,6 @@ TEST(MastAndBoomOverTheHull, OverhangsTheDeckCarriesSailAndTheOthersAreNamed) {
       at = out.console.find(text, at);
       ASSERT_NE(at, std::string::npos) << text << "\nnot found in order in\n" << out.console;
     }
-    EXPECT_EQ(out.console.find("must lie between"), std::string::npos) << out.console;
   }
 }
 

@@ -25,6 +25,11 @@ std::string range_problem(double lo, double hi, std::string_view unit) {
 
 void refuse_input_value(textio::Units& units, std::string_view file, long line, std::string_view what,
                         std::string_view problem, std::string_view detail) {
+  refuse_input_value(units, file, line, what, problem, std::initializer_list<std::string_view>{detail});
+}
+
+void refuse_input_value(textio::Units& units, std::string_view file, long line, std::string_view what,
+                        std::string_view problem, std::initializer_list<std::string_view> details) {
   std::string where(file);
   where += ", line ";
   where += std::to_string(line);
@@ -37,7 +42,9 @@ void refuse_input_value(textio::Units& units, std::string_view file, long line, 
     textio::write_list(units, textio::kConsoleOutput, where);
     textio::write_list(units, textio::kConsoleOutput, problem);
   }
-  if (!detail.empty()) textio::write_list(units, textio::kConsoleOutput, detail);
+  for (const std::string_view detail : details) {
+    if (!detail.empty()) textio::write_list(units, textio::kConsoleOutput, detail);
+  }
   throw FatalError::fatal_path(where + " " + std::string(problem));
 }
 

@@ -5,13 +5,15 @@
 // not fit in one record, and throws FatalError::fatal_path.
 //
 // A detail, when given, follows on a line of its own (what sets the value,
-// say).
+// say); several details follow one to a line, in the order given, an empty
+// one left out.
 //
 // range_problem gives the problem text of a value outside its physical
 // range: "must lie between <lo> and <hi>", then the unit when there is one
 // (limits in their shortest form that reads back).
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -23,5 +25,8 @@ std::string range_problem(double lo, double hi, std::string_view unit);
 
 [[noreturn]] void refuse_input_value(textio::Units& units, std::string_view file, long line, std::string_view what,
                                      std::string_view problem, std::string_view detail = {});
+
+[[noreturn]] void refuse_input_value(textio::Units& units, std::string_view file, long line, std::string_view what,
+                                     std::string_view problem, std::initializer_list<std::string_view> details);
 
 }  // namespace brevanto
