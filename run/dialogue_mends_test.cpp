@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -23,11 +24,13 @@
 namespace brevanto {
 namespace {
 
-// Answers from a list of statuses (the last repeats).  A completed call n
-// (from 1) leaves heel n degrees, 6 knots less n/100, n spikes and the
-// PENALTY of its entry in `penalties` (the last repeats), worth F_merit (1 -
-// PENALTY) (6 - n/100); it keeps the best state as the trim objective does
-// (strictly better, its trims).
+// Answers from a list of statuses (the last repeats).  Call n (from 1)
+// leaves heel n degrees and 6 knots less n/100, as a failed coupled solve
+// leaves its last iterate; a completed call also n spikes and the PENALTY of
+// its entry in `penalties` (the last repeats), worth F_merit (1 - PENALTY)
+// (6 - n/100), while a failed one leaves the PENALTY of the state before; it
+// keeps the best state as the trim objective does (strictly better, its
+// trims).
 struct Objective {
   std::vector<int> statuses{0};
   std::vector<double> penalties{0.0};
@@ -40,12 +43,12 @@ struct Objective {
     if (seen.empty() && first_x4 > 0.0) s.progress.trims.X4 = first_x4;
     seen.push_back(s.progress.trims);
     const int n = static_cast<int>(seen.size());
-    if (status != 0) return {n, 1.0, status};
     const PhysicalConstants& pc = s.setup.constants;
     s.work.attitude.Phi = n * pc.deg_to_rad;
     s.work.attitude.cos_heel = std::cos(s.work.attitude.Phi);
     s.work.boat.V_boat = (6.0 - n / 100.0) / pc.knots_per_mps;
     s.work.boat.boat_vx = s.work.boat.V_boat;
+    if (status != 0) return {n, 1.0, status};
     const double penalty = penalties[std::min(seen.size(), penalties.size()) - 1];
     s.work.sail_forces.PENALTY = penalty;
     const double f = -(1.0 - penalty) * (6.0 - n / 100.0);
@@ -93,6 +96,21 @@ int count_of_text(const std::string& text, const std::string& what) {
   int n = 0;
   for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
   return n;
+}
+
+// Statuses of calls 1..n - 1 completed, call n and those after failed.
+std::vector<int> failing_from(int n) {
+  std::vector<int> statuses(n, 0);
+  statuses.back() = 1;
+  return statuses;
+}
+
+// Statuses of calls 1..(the last listed) completed but for those listed
+// (failed); the last listed and those after fail.
+std::vector<int> with_failures(std::initializer_list<int> failed) {
+  std::vector<int> statuses = failing_from(*std::max_element(failed.begin(), failed.end()));
+  for (int n : failed) statuses[n - 1] = 1;
+  return statuses;
 }
 
 // Two failures, a solution after the trims were enlarged, "Y" to the retry,
@@ -150,14 +168,32 @@ TEST(DialogueMends, FailedReevaluationFallsBackToTheBestTrims) {
     EXPECT_NE(run.console.find("\n execution time"), std::string::npos);
   }
 
-  Objective none;
-  none.statuses = {0, 1};
-  none.keeps_best = false;
-  std::unique_ptr<RunState> state;
-  const DialogueRun run = run_example("-1\n0\n\n", none, state);
-  EXPECT_TRUE(run.fatal);
-  EXPECT_TRUE(has_line(run.console, " convergence for the optimum could not be repeated"));
-  EXPECT_EQ(none.seen.size(), 2u);
+  // No best state (a physical flow with too many spikes, say) and the
+  // optimum, whose flow was physical, fails: nothing to fall back on.  With
+  // a budget of 2 the optimiser's optimum is its start (call 2), evaluated
+  // physical before the seven stencil points inside the bounds (calls 3..9)
+  // found no physical flow; call 10 re-evaluates.
+  struct NoBest {
+    const char* answers;
+    std::vector<int> statuses;
+    std::vector<double> penalties;
+    std::size_t calls;
+  };
+  const NoBest no_best[] = {{"-1\n0\n\n", {0, 1}, {0.0}, 2}, {"2\n0\n\n", failing_from(10), {0.5, 0.0, 500.0}, 10}};
+  for (const NoBest& c : no_best) {
+    Objective none;
+    none.statuses = c.statuses;
+    none.penalties = c.penalties;
+    none.keeps_best = false;
+    std::unique_ptr<RunState> state;
+    const DialogueRun run = run_example(c.answers, none, state);
+    EXPECT_TRUE(run.fatal);
+    EXPECT_NE(run.console.find("\n convergence for the optimum could not be repeated\n\n fatal error occured"),
+              std::string::npos)
+        << run.console;
+    EXPECT_EQ(count_of_text(run.console, "No physical sail-flow"), 0);
+    EXPECT_EQ(none.seen.size(), c.calls);
+  }
 
   // The best trims, evaluated again, find no physical flow either.
   Objective twice;
@@ -198,9 +234,11 @@ TEST(DialogueMends, SummaryFMeritIsTheBestOfTheRunAndNeverItsStartValue) {
 // qualified as the best) has PENALTY 1 or more ends on the fatal path with
 // that state's PENALTY, heel, speed and apparent wind angle, without a
 // summary, however the pass ended: nothing claims an optimum that could be
-// repeated.  A pass that moves off such a start ends regularly.  (A
-// negative budget: the optimiser evaluates nothing, so the re-evaluation is
-// call 2.)
+// repeated.  While none qualified as the best and the optimum fails, the
+// state shown is the optimiser's own evaluation of the optimum, or the
+// latest that completed when that failed too.  A pass that moves off such a
+// start ends regularly.  (A negative budget: the optimiser evaluates
+// nothing, so the re-evaluation is call 2.)
 TEST(DialogueMends, RunWithoutPhysicalSailFlowEndsOnTheFatalPath) {
   struct Case {
     const char* what;
@@ -223,6 +261,20 @@ TEST(DialogueMends, RunWithoutPhysicalSailFlowEndsOnTheFatalPath) {
       {"the pass moves off to a physical state", "-1\n0\n\n", {0}, {99.0, 0.5}, true, "", 0, 2},
       {"no best state: the latest state's figures", "0\n\n", {0}, {1.0}, false, "    1.000    ", 1, 1},
       {"PENALTY just below 1 is physical", "0\n\n", {0}, {0.999}, true, "", 0, 1},
+      // No state ever qualifies as the best: the state shown is the latest
+      // that completed, never the failed re-evaluation's last iterate.
+      {"no best state, the optimum fails to converge", "-1\n0\n\n", {0, 1}, {99.0}, false, "    99.00    ", 1, 2},
+      {"no best state, the rig cuts into the headsail at the optimum", "-1\n0\n\n", {0, 10}, {123.4}, false,
+       "    123.4    ", 1, 2},
+      {"no best state, the optimum converges without a physical flow", "-1\n0\n\n", {0}, {0.5, 250.0}, false,
+       "    250.0    ", 2, 2},
+      // A budget of 2: the optimiser evaluates its start (call 2) and the
+      // seven points of one stencil that lie inside the bounds (calls 3..9),
+      // its optimum is its start, and call 10 re-evaluates there.
+      {"no best state, the optimum fails: the optimiser's own evaluation of it, not the latest state",
+       "2\n0\n\n", failing_from(10), {0.5, 2.0, 500.0}, false, "    2.000    ", 2, 10},
+      {"no best state, the optimum failed in the optimiser too: the latest state that completed", "2\n0\n\n",
+       with_failures({2, 10}), {500.0, 500.0, 400.0, 500.0}, false, "    500.0    ", 9, 10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -261,6 +313,7 @@ TEST(DialogueMends, RunWithoutPhysicalSailFlowEndsOnTheFatalPath) {
     EXPECT_EQ(count_of_text(run.console, " F_merit ="), 0);
     EXPECT_EQ(count_of_text(run.console, "execution time"), 0);
     EXPECT_EQ(count_of_text(run.console, "could not be repeated"), 0);
+    EXPECT_EQ(count_of_text(run.console, "at the optimum"), 0);
     EXPECT_EQ(count_of_text(run.console, "evaluated again"), 0);
   }
 }

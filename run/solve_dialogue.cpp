@@ -187,10 +187,9 @@ BestStateFigures presented_state_figures(const RunContext& ctx) {
   return figures_of_latest_state(ctx.state);
 }
 
-// What was found instead of a physical sail flow, then the fatal path (no
-// summary; the report shows no equilibrium).
-[[noreturn]] void end_without_physical_flow(RunContext& ctx) {
-  const BestStateFigures f = presented_state_figures(ctx);
+// What was found instead of a physical sail flow (the figures of the state
+// shown), then the fatal path (no summary; the report shows no equilibrium).
+[[noreturn]] void end_without_physical_flow(RunContext& ctx, const BestStateFigures& f) {
   const PhysicalConstants& pc = ctx.state.setup.constants;
   textio::Units& u = ctx.units;
   textio::write_list(u, kConsoleOutput);
@@ -206,8 +205,49 @@ BestStateFigures presented_state_figures(const RunContext& ctx) {
 
 // The end of a run whose state to present has no physical sail flow.
 void end_if_no_physical_flow(RunContext& ctx) {
-  if (presented_state_figures(ctx).PENALTY >= kUnphysicalPenalty) end_without_physical_flow(ctx);
+  const BestStateFigures f = presented_state_figures(ctx);
+  if (f.PENALTY >= kUnphysicalPenalty) end_without_physical_flow(ctx, f);
 }
+
+// The evaluations of one pass that completed, their figures taken as each
+// completed (a failed solve leaves its last iterate in the sailing state and
+// the PENALTY of the state before): the latest, and the one of the smallest
+// objective (the earliest of equals), which is the optimiser's own
+// evaluation of its optimum whenever that evaluation completed.
+class CompletedEvaluations {
+ public:
+  // The pass starts from a state whose evaluation completed.
+  explicit CompletedEvaluations(const RunState& s) : latest_(figures_of_latest_state(s)) {}
+
+  void note(const OptimiserPoint& p, double objective, const RunState& s) {
+    latest_ = figures_of_latest_state(s);
+    if (any_ && objective >= lowest_) return;
+    any_ = true;
+    lowest_ = objective;
+    lowest_point_ = p;
+    lowest_figures_ = latest_;
+  }
+
+  // What is known of the sail flow at the optimiser's optimum when its
+  // re-evaluation failed: the optimiser's own evaluation of it when that
+  // completed, otherwise (it failed there too, or the optimiser evaluated
+  // nothing and its optimum is the state the pass started from) the latest
+  // state that completed, the one the run would show.
+  const BestStateFigures& at_optimum(const OptimiserState& o) const {
+    if (!any_ || o.opt_best_value != lowest_) return latest_;
+    for (int i = 1; i <= 4; ++i) {
+      if (o.opt_best_point[i] != lowest_point_[i]) return latest_;
+    }
+    return lowest_figures_;
+  }
+
+ private:
+  BestStateFigures latest_;
+  bool any_ = false;
+  double lowest_ = 0.0;
+  OptimiserPoint lowest_point_{};
+  BestStateFigures lowest_figures_;
+};
 
 // One optimisation pass: bounds, the optimiser, the re-evaluation at its
 // optimum.
@@ -223,9 +263,11 @@ void run_pass(RunContext& ctx, int budget) {
   x[2] = t.X2;
   x[3] = t.X3;
   x[4] = t.X4;
-  auto objective = [&ctx](const OptimiserPoint& p) {
+  CompletedEvaluations completions(s);
+  auto objective = [&ctx, &completions](const OptimiserPoint& p) {
     write_trims(ctx.state.progress.trims, p);
     const TrimEvaluation ev = evaluate(ctx);
+    if (ev.status == 0) completions.note(p, ev.objective, ctx.state);
     return TrialOutcome{ev.objective, ev.status};
   };
   OptimiserParameters params = trim_optimiser_parameters(fscale, budget);
@@ -242,7 +284,15 @@ void run_pass(RunContext& ctx, int budget) {
   if (status == 0 && !(unphysical && physical_best)) return;
   // A best state without a physical sail flow: there is no optimum to
   // repeat, only what was found instead.
-  if (best.found && !physical_best) end_without_physical_flow(ctx);
+  if (best.found && !physical_best) end_without_physical_flow(ctx, ctx.locals.best_figures);
+  // No best state, and the optimum failed: when what is known of its flow
+  // is not physical, neither is there an optimum to repeat.  (An optimum
+  // that converged without a physical flow ends after the pass, as the
+  // latest state.)
+  if (!best.found) {
+    const BestStateFigures& known = completions.at_optimum(s.progress.optimiser);
+    if (known.PENALTY >= kUnphysicalPenalty) end_without_physical_flow(ctx, known);
+  }
   // A flow at the optimum that is not physical, while the best state's is,
   // is not reported either: the best state is evaluated again, as after a
   // failure.

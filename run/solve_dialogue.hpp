@@ -21,16 +21,24 @@
 // budget).  A re-evaluation that fails, whose rig cuts into the headsail or
 // whose sail flow is not physical while the best state's is ("the sail flow
 // at the optimum is not physical") is reported and the trims of the run's
-// best state are evaluated instead; when there is no best state, or that
-// evaluation fails too or finds no physical flow, the run ends on the fatal
-// path, as it does on an answer that is not an integer.  The end
-// of console input at a budget question is taken as 0.  The summary's
-// F_merit is the best of the run (that of the state it shows while no
-// evaluation has qualified as the best).  Where the summary would follow
-// (no pass asked for, or after a pass) and the run's best state (the latest
-// while there is none) has PENALTY 1 or more, its sail flow is not physical:
-// "No physical sail-flow solution found; the best state found has:", its
-// PENALTY and apparent wind angle, "The true wind or its angle lies outside
+// best state are evaluated instead; when that evaluation fails too or finds
+// no physical flow, the run ends on the fatal path, as it does on an answer
+// that is not an integer.  A re-evaluation that fails or clashes while the
+// best state has no physical flow ends on the no-physical-flow lines below
+// with the best state's figures.  While no evaluation has qualified as the
+// best, a re-evaluation that fails or clashes ends on those lines when what
+// is known of the optimum's flow is not physical: the optimiser's own
+// evaluation of it when that completed, otherwise the latest evaluation that
+// completed (that of the state the pass started from when the optimiser
+// evaluated nothing), whose figures are shown, never those a failed solve
+// left; else it is reported and the run ends on the fatal path.  The end of
+// console input at a budget question is taken as 0.  The summary's F_merit
+// is the best of the run (that of the state it shows while no evaluation
+// has qualified as the best).  Where the summary would follow (no pass asked
+// for, or after a pass) and the run's best state (the latest while there is
+// none) has PENALTY 1 or more, its sail flow is not physical: "No physical
+// sail-flow solution found; the best state found has:", its PENALTY, heel,
+// speed and apparent wind angle, "The true wind or its angle lies outside
 // what the sail model can sail.", then FatalError::fatal_path (no summary,
 // no report body).
 #pragma once
