@@ -232,6 +232,21 @@ std::string format_list_real(double x) {
   return right_justify(field, 24);
 }
 
+std::string_view list_value_text(std::string_view record, int k) {
+  std::size_t pos = 0;
+  for (int value = 0;; ++value) {
+    while (pos < record.size() && is_blank(record[pos])) ++pos;
+    if (pos < record.size() && record[pos] == ',') {
+      ++pos;
+      while (pos < record.size() && is_blank(record[pos])) ++pos;
+    }
+    if (pos >= record.size() || record[pos] == '/') return {};
+    const std::size_t begin = pos;
+    while (pos < record.size() && !is_blank(record[pos]) && record[pos] != ',' && record[pos] != '/') ++pos;
+    if (value == k) return record.substr(begin, pos - begin);
+  }
+}
+
 std::string end_of_file_text(const Units& units, int unit) {
   const long line = units.record_number(unit);
   return "end of file: " + units.describe(unit) +

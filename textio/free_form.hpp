@@ -78,6 +78,11 @@ std::string end_of_file_text(const Units& units, int unit);
 std::string quote_found(std::string_view value);
 [[nodiscard]] ReadStatus end_read(Units& units, ReadMode mode, ReadStatus condition, const std::string& message);
 
+// Value k (from 0) of a record as a free-form read takes its values apart:
+// separated by blanks or a comma, a slash ending the record; empty when the
+// record holds fewer values.  For messages that quote a value as written.
+std::string_view list_value_text(std::string_view record, int k);
+
 // The 24-column free-form field of a double and the 12-column field of an int.
 std::string format_list_real(double x);
 std::string format_list_integer(int i);

@@ -56,6 +56,21 @@ TEST(FreeFormRead, SeparatorsNullValuesSlashAndRepeatCounts) {
   }
 }
 
+// A value quoted as written is the one a read takes apart in the same
+// place: blanks and commas separate, two commas enclose an empty value, a
+// slash ends the record.
+TEST(FreeFormRead, ValueTextOfARecordIsTheValueAReadTakes) {
+  struct Case {
+    const char* record;
+    int k;
+    const char* text;
+  };
+  const Case cases[] = {{"        1.0247     -1.0000", 1, "-1.0000"}, {"0.5,-1.0", 1, "-1.0"},
+                        {"1 , 2 ,3", 2, "3"},   {"1,,3", 1, ""},   {"1,,3", 2, "3"},
+                        {"1 2 / 3", 2, ""},     {"  1.0", 1, ""},  {"4.72 0.3232 2.7 aft", 2, "2.7"}};
+  for (const Case& c : cases) EXPECT_EQ(list_value_text(c.record, c.k), c.text) << c.record << " " << c.k;
+}
+
 TEST(FreeFormRead, TextItemsAreCutOrPaddedToTheirLength) {
   struct Case {
     std::string input;

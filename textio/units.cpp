@@ -237,6 +237,14 @@ long Units::record_number(int unit) const {
   return static_cast<long>(it->second.position);
 }
 
+std::string_view Units::record_text(int unit, long number) const {
+  auto it = units_.find(unit);
+  if (it == units_.end() || !it->second.input || number < 1) return {};
+  const std::vector<std::string>& records = it->second.records;
+  if (static_cast<std::size_t>(number) > records.size()) return {};
+  return records[static_cast<std::size_t>(number - 1)];
+}
+
 void Units::write_record(int unit, std::string_view record) {
   if (unit == kConsoleInput) throw FatalError::input_abort("cannot write to the console input");
   if (is_console_output(unit)) {

@@ -84,6 +84,10 @@ class Units {
   [[nodiscard]] bool read_record(int unit, std::string_view& record);
   // The number of the record last read from the unit (1 for the first).
   [[nodiscard]] long record_number(int unit) const;
+  // Record `number` (from 1) of a unit open for input, as read; empty when
+  // the unit holds no such record.  For messages that quote a value as the
+  // file writes it.
+  [[nodiscard]] std::string_view record_text(int unit, long number) const;
   // Appends one record (without its line end) to the unit.  Writing to a unit
   // open for input ends the run (FatalError::input_abort).
   void write_record(int unit, std::string_view record);
