@@ -150,11 +150,14 @@ void sort_stations_and_points(HullOffsets& o, int& nsta, int& npmax, OffsetPoint
   nsta = last;
 }
 
-std::string describe_offsets_station(const HullOffsets& o, bool xaxis, int m) {
+std::string describe_station(int m, double file_x) {
   char text[64];
-  std::snprintf(text, sizeof text, "station %d from aft, x = %.6g", m,
-                xaxis ? o.offset_station_x[m] : -o.offset_station_x[m]);
+  std::snprintf(text, sizeof text, "station %d from aft, x = %.6g", m, file_x);
   return text;
+}
+
+std::string describe_offsets_station(const HullOffsets& o, bool xaxis, int m) {
+  return describe_station(m, xaxis ? o.offset_station_x[m] : -o.offset_station_x[m]);
 }
 
 OrientationStatus check_offsets_orientation(HullOffsets& o, int nsta, const OffsetPointCounts& counts, bool xaxis,

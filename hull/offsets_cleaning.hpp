@@ -27,6 +27,8 @@ namespace brevanto {
 // stations are sorted by x), x in the file's own units and sign (the XAXIS
 // sign undone, `xaxis` as the case gives it).  Start-up messages only.
 std::string describe_offsets_station(const HullOffsets& offsets, bool xaxis, int m);
+// The same for station m (counted from aft) at x as the file writes it.
+std::string describe_station(int m, double file_x);
 
 // Sorts stations 1..nsta by x (each carrying its column of points) and the
 // slots 1..npmax of every station by height, then recounts: counts(s) for

@@ -54,18 +54,6 @@ void store_point(textio::Units& units, HullOffsets& o, int p, int s, double x, d
 // refused, naming the line of the other one.
 constexpr double kClosestStations = 1e-6;
 
-// The line of each station's x and of each point as read, to name a value
-// that is refused once the whole file has been read (start-up only, so the
-// point lines live on the heap).
-struct ReadLines {
-  RangeArray<long, 1, kMaxOffsetStations> station{};
-  std::vector<long> points = std::vector<long>(static_cast<std::size_t>(kMaxOffsetPoints * kMaxOffsetStations), 0);
-  long& point(int p, int s) { return points[static_cast<std::size_t>((s - 1) * kMaxOffsetPoints + (p - 1))]; }
-  long point(int p, int s) const {
-    return points[static_cast<std::size_t>((s - 1) * kMaxOffsetPoints + (p - 1))];
-  }
-};
-
 // The length from the first to the last station.
 double station_span(const HullOffsets& o, int nsta) {
   double lo = 0.0;
@@ -78,15 +66,15 @@ double station_span(const HullOffsets& o, int nsta) {
   return hi - lo;
 }
 
-void check_station_spacing(textio::Units& units, const HullOffsets& o, int nsta, const ReadLines& lines) {
+void check_station_spacing(textio::Units& units, const HullOffsets& o, int nsta, const OffsetsSource& lines) {
   const double closest = kClosestStations * station_span(o, nsta);
   for (int s = 2; s <= nsta; ++s) {
     for (int t = 1; t < s; ++t) {
       if (std::fabs(o.offset_station_x[s] - o.offset_station_x[t]) <= closest) {
         char text[96];
         std::snprintf(text, sizeof text, "lies within %.3g offsets units of the station on line %ld", closest,
-                      lines.station[t]);
-        refuse_input_value(units, units.file_name(kOffsetsUnit), lines.station[s], "station x", text);
+                      lines.station_line[t]);
+        refuse_input_value(units, units.file_name(kOffsetsUnit), lines.station_line[s], "station x", text);
       }
     }
   }
@@ -100,7 +88,7 @@ void check_station_spacing(textio::Units& units, const HullOffsets& o, int nsta,
 // once three or more stations span a length (fewer have messages of their
 // own later).
 void check_point_extent(textio::Units& units, const HullOffsets& o, int nsta, const OffsetPointCounts& counts,
-                        const ReadLines& lines, bool zaxis) {
+                        const OffsetsSource& lines, bool zaxis) {
   const double length = station_span(o, nsta);
   if (nsta < 3 || !(length > 0.0)) return;
   std::vector<double> heights;
@@ -119,13 +107,13 @@ void check_point_extent(textio::Units& units, const HullOffsets& o, int nsta, co
       const double z = o.offset_z(p, s);
       if (z == kEmptyOffset) continue;
       if (y > length) {
-        refuse_input_value(units, units.file_name(kOffsetsUnit), lines.point(p, s), "half-breadth",
+        refuse_input_value(units, units.file_name(kOffsetsUnit), lines.point_line(p, s), "half-breadth",
                            range_problem(-length, length, "offsets units (the stations' length)"));
       }
       if (std::fabs(z - middle) > length) {
         // The limits in the file's own sign of the heights.
         const double a = zaxis ? middle - length : -(middle + length);
-        refuse_input_value(units, units.file_name(kOffsetsUnit), lines.point(p, s), "height",
+        refuse_input_value(units, units.file_name(kOffsetsUnit), lines.point_line(p, s), "height",
                            range_problem(a, a + 2.0 * length, "offsets units (about the middle)"));
       }
     }
@@ -144,7 +132,7 @@ void start_reading(HullOffsets& o, int& nsta, int& npmax, OffsetPointCounts& cou
 }
 
 OffsetsReadStatus done(textio::Units& units, HullOffsets& o, int nsta, const OffsetPointCounts& counts,
-                       const ReadLines& lines, bool zaxis) {
+                       const OffsetsSource& lines, bool zaxis) {
   check_station_spacing(units, o, nsta, lines);
   check_point_extent(units, o, nsta, counts, lines, zaxis);
   if (o.offset_z_max == -kEmptyOffset) o.offset_z_max = 0.0;
@@ -202,9 +190,11 @@ void check_keel_root_over_hull(textio::Units& units, const KeelRootPlacement& k)
 }  // namespace
 
 OffsetsReadStatus read_offsets_format3(textio::Units& units, HullOffsets& o, int& nsta, int& npmax,
-                                       OffsetPointCounts& counts, bool xaxis, bool zaxis) {
+                                       OffsetPointCounts& counts, bool xaxis, bool zaxis, OffsetsSource* source) {
   start_reading(o, nsta, npmax, counts);
-  ReadLines lines;
+  OffsetsSource own;
+  OffsetsSource& lines = source != nullptr ? *source : own;
+  lines.format = 3;
   // Heading lines up to the marker line, whose first value begins with '*'.
   textio::FixedText<1> first;
   do {
@@ -225,7 +215,7 @@ OffsetsReadStatus read_offsets_format3(textio::Units& units, HullOffsets& o, int
     int n = 0;
     textio::read_list(units, kOffsetsUnit, x, n);
     require_offset(units, "station x", x);
-    lines.station[s] = units.record_number(kOffsetsUnit);
+    lines.station_line[s] = units.record_number(kOffsetsUnit);
     if (n > kMaxOffsetPoints) {
       say(units, "sections must not have more than 400 points");
       return OffsetsReadStatus::too_many_points;
@@ -236,7 +226,7 @@ OffsetsReadStatus read_offsets_format3(textio::Units& units, HullOffsets& o, int
       double z = 0.0;
       textio::read_list(units, kOffsetsUnit, y, z);
       store_point(units, o, p, s, x, y, z, xaxis, zaxis);
-      lines.point(p, s) = units.record_number(kOffsetsUnit);
+      lines.point_line(p, s) = units.record_number(kOffsetsUnit);
     }
     counts[s] = n < 0 ? 0 : n;
     if (counts[s] > npmax) npmax = counts[s];
@@ -258,9 +248,11 @@ OffsetsReadStatus read_offsets_format3(textio::Units& units, HullOffsets& o, int
 }
 
 OffsetsReadStatus read_offsets_format2(textio::Units& units, HullOffsets& o, int& nsta, int& npmax,
-                                       OffsetPointCounts& counts, bool xaxis, bool zaxis) {
+                                       OffsetPointCounts& counts, bool xaxis, bool zaxis, OffsetsSource* source) {
   start_reading(o, nsta, npmax, counts);
-  ReadLines lines;
+  OffsetsSource own;
+  OffsetsSource& lines = source != nullptr ? *source : own;
+  lines.format = 2;
   int s = 0;
   while (true) {
     double x = 0.0;
@@ -274,7 +266,7 @@ OffsetsReadStatus read_offsets_format2(textio::Units& units, HullOffsets& o, int
       return OffsetsReadStatus::too_many_stations;
     }
     nsta = s;
-    lines.station[s] = units.record_number(kOffsetsUnit);
+    lines.station_line[s] = units.record_number(kOffsetsUnit);
     textio::read_list(units, kOffsetsUnit);
     textio::read_list(units, kOffsetsUnit);
     int p = 0;
@@ -289,7 +281,7 @@ OffsetsReadStatus read_offsets_format2(textio::Units& units, HullOffsets& o, int
         return OffsetsReadStatus::too_many_points;
       }
       store_point(units, o, p, s, x, y, z, xaxis, zaxis);
-      lines.point(p, s) = units.record_number(kOffsetsUnit);
+      lines.point_line(p, s) = units.record_number(kOffsetsUnit);
       if (p > npmax) npmax = p;
       // A line that begins with a blank holds the next point of this station;
       // any other line closes the station.
@@ -306,9 +298,11 @@ OffsetsReadStatus read_offsets_format2(textio::Units& units, HullOffsets& o, int
 }
 
 OffsetsReadStatus read_offsets_format1(textio::Units& units, HullOffsets& o, int& nsta, int& npmax,
-                                       OffsetPointCounts& counts, bool xaxis, bool zaxis) {
+                                       OffsetPointCounts& counts, bool xaxis, bool zaxis, OffsetsSource* source) {
   start_reading(o, nsta, npmax, counts);
-  ReadLines lines;
+  OffsetsSource own;
+  OffsetsSource& lines = source != nullptr ? *source : own;
+  lines.format = 1;
   int s = 0;
   int p = 0;
   double x_before = 0.0;
@@ -350,11 +344,11 @@ OffsetsReadStatus read_offsets_format1(textio::Units& units, HullOffsets& o, int
       }
       p = 1;
       nsta = s;
-      lines.station[s] = units.record_number(kOffsetsUnit);
+      lines.station_line[s] = units.record_number(kOffsetsUnit);
     }
     x_before = x;
     store_point(units, o, p, s, x, y, z, xaxis, zaxis);
-    lines.point(p, s) = units.record_number(kOffsetsUnit);
+    lines.point_line(p, s) = units.record_number(kOffsetsUnit);
     counts[s] = p;
   }
 }
@@ -373,17 +367,19 @@ HullReadStatus read_hull_offsets(textio::Units& units, std::string_view case_id,
   OffsetPointCounts counts{};
   const bool xaxis = hull.options.XAXIS;
   const bool zaxis = hull.options.ZAXIS;
+  OffsetsSource source;
   OffsetsReadStatus read = OffsetsReadStatus::ok;
   switch (format) {
-    case 3: read = read_offsets_format3(units, o, nsta, npmax, counts, xaxis, zaxis); break;
-    case 2: read = read_offsets_format2(units, o, nsta, npmax, counts, xaxis, zaxis); break;
-    default: read = read_offsets_format1(units, o, nsta, npmax, counts, xaxis, zaxis); break;
+    case 3: read = read_offsets_format3(units, o, nsta, npmax, counts, xaxis, zaxis, &source); break;
+    case 2: read = read_offsets_format2(units, o, nsta, npmax, counts, xaxis, zaxis, &source); break;
+    default: read = read_offsets_format1(units, o, nsta, npmax, counts, xaxis, zaxis, &source); break;
   }
   if (read != OffsetsReadStatus::ok) return HullReadStatus::failed;
   if (nsta < 1) {
     say(units, "no station found in the offset-file");
     return HullReadStatus::failed;
   }
+  keep_offsets_as_read(o, nsta, counts, source);
 
   // Cleaning: stations by x, points by height; axis checks and distances;
   // points by distance; flat bottoms; near-duplicates and downward steps.
@@ -392,6 +388,7 @@ HullReadStatus read_hull_offsets(textio::Units& units, std::string_view case_id,
   if (check_offsets_orientation(o, nsta, counts, xaxis, half_beam, units) != OrientationStatus::ok) {
     return HullReadStatus::failed;
   }
+  refuse_folded_offsets(units, source, xaxis, zaxis);
   const double tol = 0.0002 * half_beam;
   const double eps = hull.constants.eps;
   sort_points_by_radius(o, nsta, npmax, counts);

@@ -35,6 +35,7 @@
 #include <string_view>
 
 #include "hull/hull_setup.hpp"
+#include "hull/offsets_folds.hpp"
 #include "state/hull_offsets.hpp"
 #include "textio/units.hpp"
 
@@ -52,20 +53,25 @@ enum class [[nodiscard]] OffsetsReadStatus : int {
 
 // Each reader empties every slot of HullOffsets first, then reads unit 1 from
 // its current position.  On ok: nsta stations with counts(s) points each,
-// npmax the largest count.  On a failure the message has been printed and
+// npmax the largest count; `source`, when given, learns the layout and the
+// line of each station's x and of each point.  On a failure the message has been printed and
 // the block holds what was read so far.
 OffsetsReadStatus read_offsets_format3(textio::Units& units, HullOffsets& offsets, int& nsta, int& npmax,
-                                       OffsetPointCounts& counts, bool xaxis, bool zaxis);
+                                       OffsetPointCounts& counts, bool xaxis, bool zaxis,
+                                       OffsetsSource* source = nullptr);
 OffsetsReadStatus read_offsets_format2(textio::Units& units, HullOffsets& offsets, int& nsta, int& npmax,
-                                       OffsetPointCounts& counts, bool xaxis, bool zaxis);
+                                       OffsetPointCounts& counts, bool xaxis, bool zaxis,
+                                       OffsetsSource* source = nullptr);
 OffsetsReadStatus read_offsets_format1(textio::Units& units, HullOffsets& offsets, int& nsta, int& npmax,
-                                       OffsetPointCounts& counts, bool xaxis, bool zaxis);
+                                       OffsetPointCounts& counts, bool xaxis, bool zaxis,
+                                       OffsetsSource* source = nullptr);
 
 enum class [[nodiscard]] HullReadStatus : int { ok = 0, failed = 50 };
 
 // Opens OFFSETS\OFFS_<case_id>.TXT as unit 1 (left open), reads it in the
-// case's layout, cleans the points, refuses more than 52 stations (or none)
-// and builds the processed hull: sections, volume match, keel and rudder
+// case's layout, checks its axes, refuses offsets folded below the keel
+// (refuse_folded_offsets), cleans the points, refuses more than 52 stations
+// (or none) and builds the processed hull: sections, volume match, keel and rudder
 // placement (build_hull_sections).  failed means that a message naming the
 // fault has been printed; the caller takes the fatal path.  On ok every
 // block of `hull` holds its start-up values.

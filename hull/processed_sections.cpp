@@ -1,8 +1,6 @@
 #include "hull/processed_sections.hpp"
 
-#include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "hull/volume_matching.hpp"
@@ -278,53 +276,6 @@ void check_bow_height(textio::Units& units, double htack, HullSections& hs) {
   textio::write_list(units, kConsoleOutput);
 }
 
-// The middle of the stations' heights from keel point to top: the scale of
-// the hull's depth, which one folded station cannot move.
-double middle_station_height(const HullSections& hs) {
-  double heights[53];
-  const int n = hs.last_station + 1;
-  for (int k = 0; k < n; ++k) heights[k] = hs.point_z(1, k) - hs.point_z(151, k);
-  std::nth_element(heights, heights + n / 2, heights + n);
-  return heights[n / 2];
-}
-
-// A keel point that lies lower than the keel points on both sides of it (the
-// end stations: than the one beside them), or lower than the keel line's
-// deepest turn, by more than this share of the hull's depth is no keel line
-// but a point of the offsets folded below the keel: a height written with
-// the wrong sign, say.  The one station, or the few together, stand out as
-// a trough of their own that the deepest turn does not see.
-constexpr double kKeelFoldShare = 0.05;
-
-// A keel point of station row k that lies `drop` (m) below `what`: one
-// console line naming the station and the drop in offsets units.
-void say_keel_point_drop(textio::Units& units, const HullSetup& hull, int k, double drop, const char* what) {
-  char text[64];
-  std::snprintf(text, sizeof text, ": keel point %.4g below %s", drop / hull.options.SCALE, what);
-  textio::write_list(units, kConsoleOutput, describe_offsets_station(hull.offsets, hull.options.XAXIS, k + 1) + text);
-}
-
-// Step 7a: refuses a keel point that juts below the keel points beside it
-// by more than `limit` (m), naming the station with the deepest jut.
-bool keel_line_is_fair(textio::Units& units, const HullSetup& hull, double limit) {
-  const HullSections& hs = hull.sections;
-  const int last = hs.last_station;
-  int worst = -1;
-  double worst_jut = limit;
-  for (int k = 0; k <= last; ++k) {
-    const double aft = k > 0 ? hs.keel_line_z[k - 1] : hs.keel_line_z[k + 1];
-    const double fwd = k < last ? hs.keel_line_z[k + 1] : hs.keel_line_z[k - 1];
-    const double jut = hs.keel_line_z[k] - std::max(aft, fwd);
-    if (jut > worst_jut) {
-      worst = k;
-      worst_jut = jut;
-    }
-  }
-  if (worst < 0) return true;
-  say_keel_point_drop(units, hull, worst, worst_jut, "its neighbours'");
-  return false;
-}
-
 // A keel line whose slope keeps its sign has no deepest turn: deepening all
 // the way forward it does not rise towards the foremost station, else
 // towards the aftmost; that end is named.
@@ -340,32 +291,14 @@ void say_keel_line_without_turn(textio::Units& units, const HullSetup& hull, con
                          describe_offsets_station(hull.offsets, hull.options.XAXIS, end));
 }
 
-// Step 7b: the deepest keel point lies no more than `limit` (m) below the
-// turn found, else it stands in a trough of its own (neighbouring stations
-// folded together) and is named.
-bool turn_is_deepest(textio::Units& units, const HullSetup& hull, double z_turn, double limit) {
-  const HullSections& hs = hull.sections;
-  int deepest = 0;
-  for (int k = 1; k <= hs.last_station; ++k) {
-    if (hs.keel_line_z[k] > hs.keel_line_z[deepest]) deepest = k;
-  }
-  const double drop = hs.keel_line_z[deepest] - z_turn;
-  if (!(drop > limit)) return true;
-  say_keel_point_drop(units, hull, deepest, drop, "the keel line's turn");
-  return false;
-}
-
 // Step 7: the keel line, its spline and its deepest point.  A failure
-// prints one line naming the keel line, or the station, and what failed:
-// a keel point jutting below its neighbours (step 7a), a keel line that
-// does not rise towards one of its end stations (no deepest turn), a turn
-// above the deepest keel point (step 7b).
+// prints one line naming the keel line and what failed: no spline, no
+// deepest turn (naming the end station it does not rise towards), the
+// search's 1000 steps.
 HullBuildStatus find_keel_line(textio::Units& units, HullSetup& hull, KeelLineSpline& keel_line) {
   HullSections& hs = hull.sections;
   const int last = hs.last_station;
   for (int k = 0; k <= 52; ++k) hs.keel_line_z[k] = hs.point_z(1, k);
-  const double fold_limit = kKeelFoldShare * middle_station_height(hs);
-  if (!keel_line_is_fair(units, hull, fold_limit)) return HullBuildStatus::spline_or_bracket;
   keel_line.n = last + 1;
   for (int k = 0; k <= last; ++k) {
     keel_line.x[k + 1] = hs.station_x[k];
@@ -391,7 +324,6 @@ HullBuildStatus find_keel_line(textio::Units& units, HullSetup& hull, KeelLineSp
     textio::write_list(units, kConsoleOutput, "the keel line: its deepest turn was not found in 1000 steps");
     return HullBuildStatus::search_limit;
   }
-  if (!turn_is_deepest(units, hull, z_deep, fold_limit)) return HullBuildStatus::spline_or_bracket;
   hull.upright.x_keel_deep = x_deep;
   hull.upright.z_keel_deep = z_deep;
   return HullBuildStatus::ok;

@@ -16,25 +16,19 @@
 //  - keel_x_input, rudder_x and x_reference are scaled to metres;
 //  - the HTACK check: a bow top more than 0.04 m from HTACK is reported and,
 //    when lower, every station is extended to the HTACK level;
-//  - the keel line and its deepest point (z_keel_deep, x_keel_deep); a keel
-//    point lower than the keel points beside it (an end station's: than the
-//    one beside it), or than the keel line's deepest turn, by more than 5 %
-//    of the stations' middle height from keel point to top is a point of
-//    the offsets folded below the keel, and is refused;
+//  - the keel line and its deepest point (z_keel_deep, x_keel_deep);
 // then keel and rudder placement, volume matching and the origin shift.
 //
 // Statuses: ok; too_few_points ("at least 8 points per section required");
 // too_few_stations (fewer than 21 stations, which the waterline-end and
 // largest-section windows need; message names the count); spline_or_bracket
 // (a spline whose abscissae are not increasing, a keel line or section-area
-// curve without an extremum, a folded keel point, a rudder offset beyond the
-// hull);
+// curve without an extremum, a rudder offset beyond the hull);
 // no_volume_bracket, search_limit, quadrature from the volume matching.
 // Every failure has printed one console line that names what failed and
 // where: a station by describe_offsets_station (the spline at its keel, at
 // its top or along its girth; after "at least 8 points per section
-// required", its point count; a folded keel point and by how much, in
-// offsets units), or the keel line (no spline; no deepest turn, naming the
+// required", its point count), or the keel line (no spline; no deepest turn, naming the
 // end station it does not rise towards; the search's 1000 steps), or the
 // volume matching's own lines.
 // A failure leaves the blocks partly written; the run then ends.
@@ -48,9 +42,8 @@ namespace brevanto {
 
 enum class [[nodiscard]] HullBuildStatus : int {
   ok = 0,
-  spline_or_bracket = 1,  // abscissae not increasing, no extremum in range, a keel point folded below the
-                          // keel line, rudder offset outside the hull or a rudder blade the hull reaches
-                          // down to its tip
+  spline_or_bracket = 1,  // abscissae not increasing, no extremum in range, rudder offset outside the
+                          // hull or a rudder blade the hull reaches down to its tip
   no_volume_bracket = 2,  // no waterline brackets the prescribed volume
   search_limit = 3,       // a search took 1000 evaluations, or spline tensions did not settle
   too_few_points = 5,     // a station with fewer than 8 points

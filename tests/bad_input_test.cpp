@@ -10,6 +10,7 @@
 
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -354,27 +355,61 @@ std::vector<BadInput> unbuildable_hulls() {
                    "the keel line does not rise towards station 27 from aft, x = 10.52"});
   }
   // Station 11's x written 42 for 4.2 (EX1): it becomes the foremost station,
-  // a mid-body section ahead of the stem.
+  // a mid-body section 31.5 ahead of the stem.
   out.push_back({{"OFFSETS/OFFS_EX1.TXT", 291, "STATION :   42.0000  m   station 11 of 26", "EX1", {}},
-                 "station 26 from aft, x = 42: keel point"});
-  // Single heights folded below the keel point: 0.3069 of station 14 and
-  // 0.5571 of station 7 made -1 ended in a trap, 0.6207 of the transom
-  // station and 0.6284 of station 4 made -1 without a cause; in the x y z
-  // layout with x aft from the stem and z down (EX3), 1.6417 made 2.7.
-  for (const auto& [line, text, names] :
-       {std::tuple{392, "        1.1649      -1", "station 14 from aft, x = 5.46: keel point"},
-        std::tuple{193, "        1.4824      -1", "station 7 from aft, x = 2.52: keel point"},
-        std::tuple{10, "        0.4805      -1", "station 1 from aft, x = 0: keel point"},
-        std::tuple{106, "        1.3670      -1", "station 4 from aft, x = 1.26: keel point"}}) {
-    out.push_back({{"OFFSETS/OFFS_EX1.TXT", line, text, "EX1", {}}, names});
+                 " OFFSETS\\OFFS_EX1.TXT, line 291: station x 42.0000\n"
+                 " puts the station 31.5 forward of the next one\n"
+                 " its keel point lies 1.075 below that of the station beside it (line 729)\n"
+                 " station 26 from aft, x = 42\n"});
+  // Single heights folded below their station's keel point, named by their
+  // line, as written, with the drop between the two points of the file:
+  // 0.2973 of station 16 made -1.0000 (its resampled contour's keel point
+  // was named 2197 below its neighbours'), 0.3069 of station 14 and 0.5571
+  // of station 7 made -1 ended in a trap, 0.6207 of the transom station and
+  // 0.6284 of station 4 made -1 without a cause; in the x y z layout with x
+  // aft from the stem and z down (EX3), 1.6417 made 2.7.
+  for (const auto& [line, text, named] :
+       {std::tuple{449, "        1.0247     -1.0000",
+                   " OFFSETS\\OFFS_EX1.TXT, line 449: height -1.0000\n"
+                   " lies 1.025 below the keel point of its station (0.0254 on line 439)\n"
+                   " station 16 from aft, x = 6.3\n"},
+        std::tuple{392, "        1.1649      -1",
+                   " OFFSETS\\OFFS_EX1.TXT, line 392: height -1\n"
+                   " lies 1.008 below the keel point of its station (0.0081 on line 381)\n"
+                   " station 14 from aft, x = 5.46\n"},
+        std::tuple{193, "        1.4824      -1", "line 193: height -1\n lies 1.156 below"},
+        std::tuple{10, "        0.4805      -1", "line 10: height -1\n lies 1.6 below"},
+        std::tuple{106, "        1.3670      -1", "line 106: height -1\n lies 1.348 below"}}) {
+    out.push_back({{"OFFSETS/OFFS_EX1.TXT", line, text, "EX1", {}}, named});
   }
   out.push_back({{"OFFSETS/OFFS_EX3.TXT", 285, "4.7200  0.3232  2.7", "EX3", {}},
-                 "station 15 from aft, x = 4.72: keel point"});
+                 " OFFSETS\\OFFS_EX3.TXT, line 285: height 2.7\n"
+                 " lies 1.016 below the keel point of its station (1.6843 on line 288)\n"
+                 " station 15 from aft, x = 4.72\n"});
   return out;
 }
 
 TEST(BadInput, UnbuildableHullsEndNamingTheStationOrTheKeelLine) {
   expect_named_ends(unbuildable_hulls(), [](int status) { return status == kFatalPath; });
+}
+
+// A skeg drawn on the centreline of the example over stations 8 to 10, 0.15
+// deep and 2 cm in half-breadth (each keel point (0, z) drawn as (0, z -
+// 0.15), (0.02, z - 0.15), (0.02, z)), is no fold: the hull sails, with the
+// warning on the stations a heeled waterline meets more than twice, to the
+// speed it had before any fold was refused.
+TEST(FairHulls, SkegOverThreeStationsSailsAsBefore) {
+  auto skeg = [](double z) {
+    char text[128];
+    std::snprintf(text, sizeof text, "%14.4f%12.4f\n%14.4f%12.4f\n%14.4f%12.4f", 0.0, z - 0.15, 0.02, z - 0.15,
+                  0.02, z);
+    return std::string(text);
+  };
+  Mutation m{"OFFSETS/OFFS_EX1.TXT", 207, skeg(0.1061), "EX1", {}, {{236, skeg(0.0646)}, {265, skeg(0.0320)}}};
+  const Outcome out = run_program(m);
+  EXPECT_EQ(out.status, 0) << out.console;
+  EXPECT_NE(out.console.find(" Warning: a heeled waterline meets the contour of"), std::string::npos) << out.console;
+  EXPECT_NE(out.console.find(" V_boat  =   6.21757"), std::string::npos) << out.console;
 }
 
 }  // namespace

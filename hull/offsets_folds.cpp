@@ -1,0 +1,247 @@
+#include "hull/offsets_folds.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "hull/offsets_cleaning.hpp"
+#include "hull/offsets_reader.hpp"
+#include "textio/free_form.hpp"
+#include "textio/input_refusal.hpp"
+#include "textio/numbers.hpp"
+
+namespace brevanto {
+
+namespace {
+
+// One station as drawn: its keel point and its height.
+struct DrawnStation {
+  int s = 0;            // in read order
+  int keel = 0;         // point index of the keel point as drawn
+  double x = 0.0;       // forward
+  double z_keel = 0.0;  // up
+  double height = 0.0;  // keel point to highest point
+};
+
+struct DrawnHull {
+  std::vector<DrawnStation> stations;  // those with points, in x order
+  double depth = 0.0;                  // the hull's depth
+};
+
+bool occupied(const HullOffsets& o, int p, int s) { return o.offset_z(p, s) != kEmptyOffset; }
+
+DrawnStation draw_station(const HullOffsets& o, int s, int count) {
+  DrawnStation d;
+  d.s = s;
+  double top = 0.0;
+  for (int p = 1; p <= count; ++p) {
+    if (!occupied(o, p, s)) continue;
+    const double y = o.offset_y(p, s);
+    const double z = o.offset_z(p, s);
+    top = d.keel == 0 ? z : std::max(top, z);
+    if (d.keel == 0 || y < o.offset_y(d.keel, s) || (y == o.offset_y(d.keel, s) && z < o.offset_z(d.keel, s))) {
+      d.keel = p;
+    }
+  }
+  if (d.keel == 0) return d;
+  d.x = o.offset_station_x[s];
+  d.z_keel = o.offset_z(d.keel, s);
+  d.height = top - d.z_keel;
+  return d;
+}
+
+// The stations' keel points and heights, in x order, and the hull's depth.
+DrawnHull draw_hull(const OffsetsSource& src) {
+  DrawnHull hull;
+  for (int s = 1; s <= src.nsta; ++s) {
+    const DrawnStation d = draw_station(*src.as_read, s, src.counts[s]);
+    if (d.keel != 0) hull.stations.push_back(d);
+  }
+  if (hull.stations.empty()) return hull;
+  std::vector<double> heights;
+  for (const DrawnStation& d : hull.stations) heights.push_back(d.height);
+  const auto q = heights.begin() + static_cast<std::ptrdiff_t>((3 * (heights.size() - 1)) / 4);
+  std::nth_element(heights.begin(), q, heights.end());
+  hull.depth = *q;
+  std::sort(hull.stations.begin(), hull.stations.end(),
+            [](const DrawnStation& a, const DrawnStation& b) { return a.x < b.x; });
+  return hull;
+}
+
+// A number the way the file writes it: value `k` of its line (for a FORMAT 2
+// station header, the x field in columns 10-19), when it reads back as the
+// value; else the value itself.
+std::string as_written(const textio::Units& units, long line, int k, bool x_field, double value) {
+  const std::string_view record = units.record_text(kOffsetsUnit, line);
+  std::string_view text;
+  if (x_field) {
+    text = record.size() > 9 ? record.substr(9, 10) : std::string_view();
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    // A field without a decimal point has three implied decimals.
+    if (!text.empty() && text.find('.') == std::string_view::npos) return std::string(text);
+  } else {
+    text = textio::list_value_text(record, k);
+  }
+  double read = 0.0;
+  if (textio::parse_real(text, read) && read == value) return std::string(text);
+  char shown[32];
+  std::snprintf(shown, sizeof shown, "%.15g", value);
+  return shown;
+}
+
+std::string figure(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.4g", v);
+  return text;
+}
+
+struct FileSigns {
+  bool xaxis;
+  bool zaxis;
+  double x(double stored) const { return xaxis ? stored : -stored; }
+  double z(double stored) const { return zaxis ? stored : -stored; }
+};
+
+// Height of point p of station s as written.
+std::string height_text(const textio::Units& units, const OffsetsSource& src, const FileSigns& signs, int p, int s) {
+  return as_written(units, src.point_line(p, s), src.format == 1 ? 2 : 1, false,
+                    signs.z(src.as_read->offset_z(p, s)));
+}
+
+std::string station_name(const DrawnHull& hull, const DrawnStation& d, const FileSigns& signs) {
+  int m = 1;
+  for (const DrawnStation& other : hull.stations) m += other.x < d.x ? 1 : 0;
+  return describe_station(m, signs.x(d.x));
+}
+
+// Rule 1: the deepest point below its own station's keel point.
+void refuse_folded_height(textio::Units& units, const OffsetsSource& src, const DrawnHull& hull,
+                          const FileSigns& signs) {
+  const HullOffsets& o = *src.as_read;
+  const double limit = kFoldedHeightShare * hull.depth;
+  const DrawnStation* worst = nullptr;
+  int worst_p = 0;
+  double worst_drop = limit;
+  for (const DrawnStation& d : hull.stations) {
+    for (int p = 1; p <= src.counts[d.s]; ++p) {
+      if (!occupied(o, p, d.s)) continue;
+      const double drop = d.z_keel - o.offset_z(p, d.s);
+      if (drop > worst_drop) {
+        worst = &d;
+        worst_p = p;
+        worst_drop = drop;
+      }
+    }
+  }
+  if (worst == nullptr) return;
+  const long keel_line = src.point_line(worst->keel, worst->s);
+  refuse_input_value(units, units.file_name(kOffsetsUnit), src.point_line(worst_p, worst->s),
+                     "height " + height_text(units, src, signs, worst_p, worst->s),
+                     "lies " + figure(worst_drop) + " below the keel point of its station (" +
+                         height_text(units, src, signs, worst->keel, worst->s) + " on line " +
+                         std::to_string(keel_line) + ")",
+                     station_name(hull, *worst, signs));
+}
+
+// How far keel point k lies below the straight continuations of the keel
+// points on each side of it (depths: down positive); see the header.
+double keel_point_jut(const std::vector<DrawnStation>& st, std::size_t k) {
+  const std::size_t n = st.size();
+  auto depth = [&st](std::size_t i) { return -st[i].z_keel; };
+  // Depth at station k of the straight line through stations i and j.
+  auto through = [&](std::size_t i, std::size_t j) {
+    return depth(i) + (depth(j) - depth(i)) * (st[k].x - st[i].x) / (st[j].x - st[i].x);
+  };
+  double given = 0.0;
+  if (k == 0) {
+    given = std::max(through(1, 2), depth(1));
+  } else if (k == n - 1) {
+    given = std::max(through(n - 2, n - 3), depth(n - 2));
+  } else {
+    const double aft = k >= 2 ? through(k - 2, k - 1) : through(k - 1, k + 1);
+    const double fwd = k + 2 < n ? through(k + 1, k + 2) : through(k - 1, k + 1);
+    given = std::max(aft, fwd);
+  }
+  return depth(k) - given;
+}
+
+// An end station farther from the next one than kStationApartRatio times
+// any other spacing stands apart: its x is the value written wrong.
+bool stands_apart(const std::vector<DrawnStation>& st, std::size_t k) {
+  const std::size_t n = st.size();
+  if (k != 0 && k != n - 1) return false;
+  const double own = k == 0 ? st[1].x - st[0].x : st[n - 1].x - st[n - 2].x;
+  double widest = 0.0;
+  for (std::size_t i = 1; i < n; ++i) {
+    if (i == 1 && k == 0) continue;
+    if (i == n - 1 && k == n - 1) continue;
+    widest = std::max(widest, st[i].x - st[i - 1].x);
+  }
+  return own > kStationApartRatio * widest;
+}
+
+// Rule 2: the keel point that stands out most from the keel line around it.
+void refuse_keel_point_out_of_line(textio::Units& units, const OffsetsSource& src, const DrawnHull& hull,
+                                   const FileSigns& signs) {
+  const std::vector<DrawnStation>& st = hull.stations;
+  const std::size_t n = st.size();
+  if (n < 3) return;
+  std::size_t worst = n;
+  double worst_jut = kKeelOutOfLineShare * hull.depth;
+  for (std::size_t k = 0; k < n; ++k) {
+    const double jut = keel_point_jut(st, k);
+    if (jut > worst_jut) {
+      worst = k;
+      worst_jut = jut;
+    }
+  }
+  if (worst == n) return;
+  const DrawnStation& d = st[worst];
+  const std::string file = units.file_name(kOffsetsUnit);
+  const std::string name = station_name(hull, d, signs);
+  auto keel_line = [&src](const DrawnStation& e) { return std::to_string(src.point_line(e.keel, e.s)); };
+  if (worst == 0 || worst == n - 1) {
+    const DrawnStation& next = st[worst == 0 ? 1 : n - 2];
+    const std::string below =
+        figure(next.z_keel - d.z_keel) + " below the keel point of the station beside it (line " + keel_line(next) + ")";
+    if (stands_apart(st, worst)) {
+      const std::string x = as_written(units, src.station_line[d.s], 0, src.format == 2, signs.x(d.x));
+      refuse_input_value(units, file, src.station_line[d.s], "station x " + x,
+                         "puts the station " + figure(std::fabs(d.x - next.x)) + (worst == 0 ? " aft" : " forward") +
+                             " of the next one",
+                         {"its keel point lies " + figure(next.z_keel - d.z_keel) +
+                              " below that of the station beside it (line " + keel_line(next) + ")",
+                          name});
+    }
+    refuse_input_value(units, file, src.point_line(d.keel, d.s),
+                       "keel point " + height_text(units, src, signs, d.keel, d.s), "lies " + below, name);
+  }
+  const DrawnStation& aft = st[worst - 1];
+  const DrawnStation& fwd = st[worst + 1];
+  const double chord = aft.z_keel + (fwd.z_keel - aft.z_keel) * (d.x - aft.x) / (fwd.x - aft.x);
+  refuse_input_value(units, file, src.point_line(d.keel, d.s),
+                     "keel point " + height_text(units, src, signs, d.keel, d.s),
+                     "lies " + figure(chord - d.z_keel) + " below the straight line between the keel points beside it",
+                     {name, "the keel points beside it stand on lines " + keel_line(aft) + " and " + keel_line(fwd)});
+}
+
+}  // namespace
+
+void keep_offsets_as_read(const HullOffsets& offsets, int nsta, const OffsetPointCounts& counts,
+                          OffsetsSource& source) {
+  source.as_read = std::make_unique<HullOffsets>(offsets);
+  source.nsta = nsta;
+  source.counts = counts;
+}
+
+void refuse_folded_offsets(textio::Units& units, const OffsetsSource& source, bool xaxis, bool zaxis) {
+  if (!source.as_read) return;
+  const DrawnHull hull = draw_hull(source);
+  const FileSigns signs{xaxis, zaxis};
+  refuse_folded_height(units, source, hull, signs);
+  refuse_keel_point_out_of_line(units, source, hull, signs);
+}
+
+}  // namespace brevanto
