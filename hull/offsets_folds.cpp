@@ -25,7 +25,7 @@ struct DrawnStation {
 };
 
 struct DrawnHull {
-  std::vector<DrawnStation> stations;  // those with points, in x order
+  std::vector<DrawnStation> stations;  // those judged, in x order
   double depth = 0.0;                  // the hull's depth
 };
 
@@ -51,19 +51,35 @@ DrawnStation draw_station(const HullOffsets& o, int s, int count) {
   return d;
 }
 
-// The stations' keel points and heights, in x order, and the hull's depth.
+// The stations' keel points and heights, the hull's depth, and the
+// stations to judge, in x order: those whose points do not lie mostly below
+// their keel point (a station drawn upside down, or whose innermost point
+// is a keel point written above its deck, has no keel point to judge by).
 DrawnHull draw_hull(const OffsetsSource& src) {
-  DrawnHull hull;
+  const HullOffsets& o = *src.as_read;
+  std::vector<DrawnStation> drawn;
   for (int s = 1; s <= src.nsta; ++s) {
-    const DrawnStation d = draw_station(*src.as_read, s, src.counts[s]);
-    if (d.keel != 0) hull.stations.push_back(d);
+    const DrawnStation d = draw_station(o, s, src.counts[s]);
+    if (d.keel != 0) drawn.push_back(d);
   }
-  if (hull.stations.empty()) return hull;
+  DrawnHull hull;
+  if (drawn.empty()) return hull;
   std::vector<double> heights;
-  for (const DrawnStation& d : hull.stations) heights.push_back(d.height);
+  for (const DrawnStation& d : drawn) heights.push_back(d.height);
   const auto q = heights.begin() + static_cast<std::ptrdiff_t>((3 * (heights.size() - 1)) / 4);
   std::nth_element(heights.begin(), q, heights.end());
   hull.depth = *q;
+  const double limit = kFoldedHeightShare * hull.depth;
+  for (const DrawnStation& d : drawn) {
+    int points = 0;
+    int below = 0;
+    for (int p = 1; p <= src.counts[d.s]; ++p) {
+      if (!occupied(o, p, d.s)) continue;
+      ++points;
+      below += o.offset_z(p, d.s) < d.z_keel - limit ? 1 : 0;
+    }
+    if (2 * below <= points) hull.stations.push_back(d);
+  }
   std::sort(hull.stations.begin(), hull.stations.end(),
             [](const DrawnStation& a, const DrawnStation& b) { return a.x < b.x; });
   return hull;

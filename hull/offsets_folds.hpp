@@ -20,7 +20,10 @@
 //    stations do not exceed (one odd station cannot move it, nor can
 //    stations crowded into the overhangs).
 // Judged after the orientation check, which has refused heights upside
-// down.
+// down.  A station whose points lie mostly more than the first limit below
+// its innermost point has no keel point to judge by (drawn upside down, or
+// its keel point written above its deck: the section processing continues
+// its contour to the centreline) and is left out.
 //
 // Refused, in this order, each through refuse_input_value (file, line,
 // value as written, then a line naming the station as "station n from aft,

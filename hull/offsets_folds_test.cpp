@@ -261,6 +261,26 @@ TEST(FairKeelLines, NoSpacingDraftOrOverhangIsRefused) {
   }
 }
 
+// A keel point written above the deck (a sign slip in a file that measures
+// heights down) leaves its station with no keel point to judge by: every
+// other point lies below it.  The station is left to the section
+// processing, which continues its contour to the centreline from its
+// lowest points, as before the fold rules; so is a station drawn upside
+// down away from the middle of the hull, which the orientation check does
+// not see.
+TEST(FoldedOffsets, AStationWithoutAKeelPointToJudgeByIsLeftAlone) {
+  const LinesPlanHull hull;
+  const std::vector<double> xs = even(21);
+  for (int format : {3, 1}) {
+    SCOPED_TRACE(format);
+    std::vector<OffsetStation> list = hull.stations(xs);
+    list[4].points.front().second = 2.5;
+    const HullRead r = read_hull(hull, write_file(list, format).text, format);
+    EXPECT_FALSE(r.refused) << r.console;
+    EXPECT_EQ(r.status, HullReadStatus::ok) << r.console;
+  }
+}
+
 // The station of a list at x (in tenths of the length).
 std::size_t at(const std::vector<double>& xs, double x) {
   for (std::size_t s = 0; s < xs.size(); ++s) {
