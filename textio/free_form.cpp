@@ -254,9 +254,19 @@ std::string end_of_file_text(const Units& units, int unit) {
 }
 
 std::string quote_found(std::string_view value) {
-  if (value.size() <= kQuotedValueWidth) return "\"" + std::string(value) + "\"";
-  return "\"" + std::string(value.substr(0, kQuotedValueWidth)) + "...\" (" + std::to_string(value.size()) +
-         " characters)";
+  // Appended piece by piece: the optimised build sees an overlapping copy in
+  // a literal joined to a temporary string.
+  std::string quoted(1, '"');
+  if (value.size() <= kQuotedValueWidth) {
+    quoted.append(value);
+    quoted.push_back('"');
+    return quoted;
+  }
+  quoted.append(value.substr(0, kQuotedValueWidth));
+  quoted.append("...\" (");
+  quoted.append(std::to_string(value.size()));
+  quoted.append(" characters)");
+  return quoted;
 }
 
 ReadStatus end_read(Units& units, ReadMode mode, ReadStatus condition, const std::string& message) {
