@@ -18,7 +18,7 @@ namespace {
 // One station as drawn: its keel point and its height.
 struct DrawnStation {
   int s = 0;            // in read order
-  int keel = 0;         // point index of the keel point as drawn
+  int keel = -1;        // the keel point as drawn, in OffsetsSource::points
   double x = 0.0;       // forward
   double z_keel = 0.0;  // up
   double height = 0.0;  // keel point to highest point
@@ -29,24 +29,24 @@ struct DrawnHull {
   double depth = 0.0;                  // the hull's depth
 };
 
-bool occupied(const HullOffsets& o, int p, int s) { return o.offset_z(p, s) != kEmptyOffset; }
-
-DrawnStation draw_station(const HullOffsets& o, int s, int count) {
+DrawnStation draw_station(const OffsetsSource& src, int s) {
   DrawnStation d;
   d.s = s;
   double top = 0.0;
-  for (int p = 1; p <= count; ++p) {
-    if (!occupied(o, p, s)) continue;
-    const double y = o.offset_y(p, s);
-    const double z = o.offset_z(p, s);
-    top = d.keel == 0 ? z : std::max(top, z);
-    if (d.keel == 0 || y < o.offset_y(d.keel, s) || (y == o.offset_y(d.keel, s) && z < o.offset_z(d.keel, s))) {
-      d.keel = p;
+  for (int i = src.first[s]; i < src.first[s + 1]; ++i) {
+    const PointAsRead& p = src.points[static_cast<std::size_t>(i)];
+    if (d.keel < 0) {
+      top = p.z;
+      d.keel = i;
+      continue;
     }
+    top = std::max(top, p.z);
+    const PointAsRead& k = src.points[static_cast<std::size_t>(d.keel)];
+    if (p.y < k.y || (p.y == k.y && p.z < k.z)) d.keel = i;
   }
-  if (d.keel == 0) return d;
-  d.x = o.offset_station_x[s];
-  d.z_keel = o.offset_z(d.keel, s);
+  if (d.keel < 0) return d;
+  d.x = src.x[s];
+  d.z_keel = src.points[static_cast<std::size_t>(d.keel)].z;
   d.height = top - d.z_keel;
   return d;
 }
@@ -56,11 +56,10 @@ DrawnStation draw_station(const HullOffsets& o, int s, int count) {
 // their keel point (a station drawn upside down, or whose innermost point
 // is a keel point written above its deck, has no keel point to judge by).
 DrawnHull draw_hull(const OffsetsSource& src) {
-  const HullOffsets& o = *src.as_read;
   std::vector<DrawnStation> drawn;
   for (int s = 1; s <= src.nsta; ++s) {
-    const DrawnStation d = draw_station(o, s, src.counts[s]);
-    if (d.keel != 0) drawn.push_back(d);
+    const DrawnStation d = draw_station(src, s);
+    if (d.keel >= 0) drawn.push_back(d);
   }
   DrawnHull hull;
   if (drawn.empty()) return hull;
@@ -71,14 +70,11 @@ DrawnHull draw_hull(const OffsetsSource& src) {
   hull.depth = *q;
   const double limit = kFoldedHeightShare * hull.depth;
   for (const DrawnStation& d : drawn) {
-    int points = 0;
     int below = 0;
-    for (int p = 1; p <= src.counts[d.s]; ++p) {
-      if (!occupied(o, p, d.s)) continue;
-      ++points;
-      below += o.offset_z(p, d.s) < d.z_keel - limit ? 1 : 0;
+    for (int i = src.first[d.s]; i < src.first[d.s + 1]; ++i) {
+      below += src.points[static_cast<std::size_t>(i)].z < d.z_keel - limit ? 1 : 0;
     }
-    if (2 * below <= points) hull.stations.push_back(d);
+    if (2 * below <= src.first[d.s + 1] - src.first[d.s]) hull.stations.push_back(d);
   }
   std::sort(hull.stations.begin(), hull.stations.end(),
             [](const DrawnStation& a, const DrawnStation& b) { return a.x < b.x; });
@@ -120,11 +116,13 @@ struct FileSigns {
   double z(double stored) const { return zaxis ? stored : -stored; }
 };
 
-// Height of point p of station s as written.
-std::string height_text(const textio::Units& units, const OffsetsSource& src, const FileSigns& signs, int p, int s) {
-  return as_written(units, src.point_line(p, s), src.format == 1 ? 2 : 1, false,
-                    signs.z(src.as_read->offset_z(p, s)));
+// Height of point i as written.
+std::string height_text(const textio::Units& units, const OffsetsSource& src, const FileSigns& signs, int i) {
+  const PointAsRead& p = src.points[static_cast<std::size_t>(i)];
+  return as_written(units, p.line, src.format == 1 ? 2 : 1, false, signs.z(p.z));
 }
+
+long line_of(const OffsetsSource& src, int i) { return src.points[static_cast<std::size_t>(i)].line; }
 
 std::string station_name(const DrawnHull& hull, const DrawnStation& d, const FileSigns& signs) {
   int m = 1;
@@ -135,29 +133,25 @@ std::string station_name(const DrawnHull& hull, const DrawnStation& d, const Fil
 // Rule 1: the deepest point below its own station's keel point.
 void refuse_folded_height(textio::Units& units, const OffsetsSource& src, const DrawnHull& hull,
                           const FileSigns& signs) {
-  const HullOffsets& o = *src.as_read;
-  const double limit = kFoldedHeightShare * hull.depth;
   const DrawnStation* worst = nullptr;
-  int worst_p = 0;
-  double worst_drop = limit;
+  int worst_i = 0;
+  double worst_drop = kFoldedHeightShare * hull.depth;
   for (const DrawnStation& d : hull.stations) {
-    for (int p = 1; p <= src.counts[d.s]; ++p) {
-      if (!occupied(o, p, d.s)) continue;
-      const double drop = d.z_keel - o.offset_z(p, d.s);
+    for (int i = src.first[d.s]; i < src.first[d.s + 1]; ++i) {
+      const double drop = d.z_keel - src.points[static_cast<std::size_t>(i)].z;
       if (drop > worst_drop) {
         worst = &d;
-        worst_p = p;
+        worst_i = i;
         worst_drop = drop;
       }
     }
   }
   if (worst == nullptr) return;
-  const long keel_line = src.point_line(worst->keel, worst->s);
-  refuse_input_value(units, units.file_name(kOffsetsUnit), src.point_line(worst_p, worst->s),
-                     "height " + height_text(units, src, signs, worst_p, worst->s),
+  refuse_input_value(units, units.file_name(kOffsetsUnit), line_of(src, worst_i),
+                     "height " + height_text(units, src, signs, worst_i),
                      "lies " + figure(worst_drop) + " below the keel point of its station (" +
-                         height_text(units, src, signs, worst->keel, worst->s) + " on line " +
-                         std::to_string(keel_line) + ")",
+                         height_text(units, src, signs, worst->keel) + " on line " +
+                         std::to_string(line_of(src, worst->keel)) + ")",
                      station_name(hull, *worst, signs));
 }
 
@@ -217,7 +211,7 @@ void refuse_keel_point_out_of_line(textio::Units& units, const OffsetsSource& sr
   const DrawnStation& d = st[worst];
   const std::string file = units.file_name(kOffsetsUnit);
   const std::string name = station_name(hull, d, signs);
-  auto keel_line = [&src](const DrawnStation& e) { return std::to_string(src.point_line(e.keel, e.s)); };
+  auto keel_line = [&src](const DrawnStation& e) { return std::to_string(line_of(src, e.keel)); };
   if (worst == 0 || worst == n - 1) {
     const DrawnStation& next = st[worst == 0 ? 1 : n - 2];
     const std::string below =
@@ -231,14 +225,13 @@ void refuse_keel_point_out_of_line(textio::Units& units, const OffsetsSource& sr
                               " below that of the station beside it (line " + keel_line(next) + ")",
                           name});
     }
-    refuse_input_value(units, file, src.point_line(d.keel, d.s),
-                       "keel point " + height_text(units, src, signs, d.keel, d.s), "lies " + below, name);
+    refuse_input_value(units, file, line_of(src, d.keel), "keel point " + height_text(units, src, signs, d.keel),
+                       "lies " + below, name);
   }
   const DrawnStation& aft = st[worst - 1];
   const DrawnStation& fwd = st[worst + 1];
   const double chord = aft.z_keel + (fwd.z_keel - aft.z_keel) * (d.x - aft.x) / (fwd.x - aft.x);
-  refuse_input_value(units, file, src.point_line(d.keel, d.s),
-                     "keel point " + height_text(units, src, signs, d.keel, d.s),
+  refuse_input_value(units, file, line_of(src, d.keel), "keel point " + height_text(units, src, signs, d.keel),
                      "lies " + figure(chord - d.z_keel) + " below the straight line between the keel points beside it",
                      {name, "the keel points beside it stand on lines " + keel_line(aft) + " and " + keel_line(fwd)});
 }
@@ -247,13 +240,20 @@ void refuse_keel_point_out_of_line(textio::Units& units, const OffsetsSource& sr
 
 void keep_offsets_as_read(const HullOffsets& offsets, int nsta, const OffsetPointCounts& counts,
                           OffsetsSource& source) {
-  source.as_read = std::make_unique<HullOffsets>(offsets);
   source.nsta = nsta;
-  source.counts = counts;
+  source.points.clear();
+  for (int s = 1; s <= nsta; ++s) {
+    source.x[s] = offsets.offset_station_x[s];
+    source.first[s] = static_cast<int>(source.points.size());
+    for (int p = 1; p <= counts[s]; ++p) {
+      if (offsets.offset_z(p, s) == kEmptyOffset) continue;
+      source.points.push_back({offsets.offset_y(p, s), offsets.offset_z(p, s), source.point_line(p, s)});
+    }
+  }
+  source.first[nsta + 1] = static_cast<int>(source.points.size());
 }
 
 void refuse_folded_offsets(textio::Units& units, const OffsetsSource& source, bool xaxis, bool zaxis) {
-  if (!source.as_read) return;
   const DrawnHull hull = draw_hull(source);
   const FileSigns signs{xaxis, zaxis};
   refuse_folded_height(units, source, hull, signs);

@@ -55,7 +55,6 @@
 // own); stations are at distinct x (the reader has refused equal ones).
 #pragma once
 
-#include <memory>
 #include <vector>
 
 #include "state/hull_offsets.hpp"
@@ -67,10 +66,18 @@ inline constexpr double kFoldedHeightShare = 0.05;
 inline constexpr double kKeelOutOfLineShare = 0.25;
 inline constexpr double kStationApartRatio = 4.0;
 
+// One point as read: half-breadth and height (after the axis signs) and
+// the line it stands on.
+struct PointAsRead {
+  double y = 0.0;
+  double z = 0.0;
+  long line = 0;
+};
+
 // The offsets as the file gives them, kept while the cleaning reorders the
 // working copy: the line of each station's x and of each point, in read
-// order (filled by the readers), and a copy of the points as read with
-// their counts (taken by read_hull_offsets).  Start-up only.
+// order (filled by the readers), and the stations' x and occupied points
+// as read (taken by read_hull_offsets).  Start-up only.
 struct OffsetsSource {
   int format = 3;  // the file's layout: where a line holds its x and its height
   RangeArray<long, 1, kMaxOffsetStations> station_line{};
@@ -78,15 +85,16 @@ struct OffsetsSource {
   long& point_line(int p, int s) { return point_lines[index(p, s)]; }
   long point_line(int p, int s) const { return point_lines[index(p, s)]; }
 
-  std::unique_ptr<HullOffsets> as_read;  // the points as read
   int nsta = 0;
-  OffsetPointCounts counts{};
+  RangeArray<double, 1, kMaxOffsetStations> x{};
+  std::vector<PointAsRead> points;                       // station after station
+  RangeArray<int, 1, kMaxOffsetStations + 1> first{};    // station s: points[first(s) .. first(s + 1))
 
  private:
   static std::size_t index(int p, int s) { return static_cast<std::size_t>((s - 1) * kMaxOffsetPoints + (p - 1)); }
 };
 
-// Keeps a copy of the points as read, with their station and point counts.
+// Keeps the stations' x and their occupied points as read, with their lines.
 void keep_offsets_as_read(const HullOffsets& offsets, int nsta, const OffsetPointCounts& counts,
                           OffsetsSource& source);
 
