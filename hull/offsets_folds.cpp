@@ -214,19 +214,17 @@ void refuse_keel_point_out_of_line(textio::Units& units, const OffsetsSource& sr
   auto keel_line = [&src](const DrawnStation& e) { return std::to_string(line_of(src, e.keel)); };
   if (worst == 0 || worst == n - 1) {
     const DrawnStation& next = st[worst == 0 ? 1 : n - 2];
-    const std::string below =
-        figure(next.z_keel - d.z_keel) + " below the keel point of the station beside it (line " + keel_line(next) + ")";
+    const std::string drop = figure(next.z_keel - d.z_keel);
+    const std::string beside = "the station beside it (line " + keel_line(next) + ")";
     if (stands_apart(st, worst)) {
       const std::string x = as_written(units, src.station_line[d.s], 0, src.format == 2, signs.x(d.x));
       refuse_input_value(units, file, src.station_line[d.s], "station x " + x,
                          "puts the station " + figure(std::fabs(d.x - next.x)) + (worst == 0 ? " aft" : " forward") +
                              " of the next one",
-                         {"its keel point lies " + figure(next.z_keel - d.z_keel) +
-                              " below that of the station beside it (line " + keel_line(next) + ")",
-                          name});
+                         {"its keel point lies " + drop + " below that of " + beside, name});
     }
     refuse_input_value(units, file, line_of(src, d.keel), "keel point " + height_text(units, src, signs, d.keel),
-                       "lies " + below, name);
+                       "lies " + drop + " below the keel point of " + beside, name);
   }
   const DrawnStation& aft = st[worst - 1];
   const DrawnStation& fwd = st[worst + 1];
