@@ -15,42 +15,58 @@
 // Terms, in the file's units (heights up, x forward, after the axis signs):
 //  - a station's keel point as drawn: its innermost point (the smallest
 //    half-breadth; the lowest of several there); its height: from that
-//    point to its highest point;
+//    point to its highest point; its lowest point: the point the cleaning
+//    measures the section from;
 //  - the hull's depth: the station height that three quarters of the
 //    stations do not exceed (one odd station cannot move it, nor can
-//    stations crowded into the overhangs).
-// Judged after the orientation check, which has refused heights upside
-// down.  A station whose points lie mostly more than the first limit below
-// its innermost point has no keel point to judge by (drawn upside down, or
-// its keel point written above its deck: the section processing continues
-// its contour to the centreline) and is left out.
+//    stations crowded into the overhangs);
+//  - the keel line: the stations' lowest points in x order; a station's
+//    continuation on one side: the straight line through the two nearest
+//    lowest points on that side.
+// A station stands upside down when its lowest point is wider than its
+// highest and, without its keel point, its points still lie mostly below
+// its innermost point (a section inverted about a level line).  A station
+// whose points lie mostly more than the first limit below its innermost
+// point, and is not upside down, has its keel point alone written above the
+// rest (above its deck: a sign slip in a file that measures heights down);
+// it is left out of the judgement (the section processing continues its
+// contour to the centreline from its lowest points).
 //
-// Refused, in this order, each through refuse_input_value (file, line,
-// value as written, then a line naming the station as "station n from aft,
-// x = X") and FatalError::fatal_path:
+// refuse_upside_down_stations runs before the orientation check and
+// refuses the aftmost station drawn upside down: "station x <x>" / "has
+// its section drawn upside down, the keel point highest" / the station /
+// "its keel point <z> and all its points stand on lines <a> to <b>".
+//
+// refuse_folded_offsets refuses, in this order, each through
+// refuse_input_value (file, line, value as written, then a line naming the
+// station as "station n from aft, x = X", counted among all stations of the
+// file) and FatalError::fatal_path:
 //  1. a folded height: a point lower than its station's keel point by more
-//     than kFoldedHeightShare of the hull's depth (a flat bottom a little
-//     below its centreline point passes, and the cleaning lays it flat);
-//     "height <z> lies <d> below the keel point of its station (<zk> on
-//     line <n>)"; the deepest such drop in the file is named;
-//  2. a keel point out of line: with the stations in x order, a keel point
-//     deeper than what the keel points on each side of it give by straight
-//     continuation, both sides, by more than kKeelOutOfLineShare of the
-//     hull's depth.  Each side continues the line through its two nearest
-//     keel points; a side with only one uses the straight line between the
-//     two stations beside the keel point; an end station is judged against
-//     its one side and the keel point beside it.  A fair keel line never
-//     lies below both continuations where it curves like a canoe body (a
-//     trough, a pointed heel, a kink into an overhang): only a hollow that
-//     curves the other way on both sides does, by its curvature times the
-//     spacing squared.  A skeg or a fin drawn over two or more stations is
-//     a step the continuation on its own side follows, and passes.  The
-//     keel point that stands out most is named: its line and height, and
-//     the drop below the straight line between the keel points beside it
-//     (an end station: below the keel point beside it); when it is an end
-//     station farther from the next one than kStationApartRatio times any
-//     other spacing of the file, its station line and x instead, as a
-//     station x written wrong.
+//     than kFoldedHeightShare of the hull's depth, unless it is the bottom
+//     of a body drawn over the stations beside it as well (see
+//     KeelLine::bottom_of_drawn_body: a keel drawn with its thickness, a
+//     bulb under a fin; within kDrawnBodyShare of the keel line on a side
+//     whose station reaches as deep, or a station beside it carrying the
+//     body on); a flat bottom a little below its centreline point passes,
+//     and the cleaning lays it flat.  "height <z> lies <d> below the keel
+//     point of its station (<zk> on line <n>)"; the deepest such drop in
+//     the file is named;
+//  2. a keel point out of line: a lowest point deeper than both its
+//     continuations by more than kKeelOutOfLineShare of the hull's depth
+//     (with one station on a side, the straight line between the stations
+//     beside it; an end station against its one side and the station beside
+//     it), unless a station beside it, deeper than the one beyond, lies more
+//     than kDrawnBodyShare below its own far continuation: a keel, skeg or
+//     fin drawn over two or more stations, whatever its depth from station
+//     to station.  A canoe body's keel line, which curves the other way,
+//     never lies below its continuations.  Named: an end station farther
+//     from the next one than kStationApartRatio times any other spacing by
+//     its station line and x; a station beside it standing more than the
+//     limit above the line that leaves the deep one out (written too high:
+//     it draws the continuations up) as "lies <d> above the straight line
+//     between the keel points beside it"; else the keel point itself.
+// The refusals of a deep point or keel point close with "a keel or skeg
+// drawn on one station only belongs in the appendage file".
 // Needs three or more stations with points (fewer have messages of their
 // own); stations are at distinct x (the reader has refused equal ones).
 #pragma once
@@ -65,6 +81,7 @@ namespace brevanto {
 inline constexpr double kFoldedHeightShare = 0.05;
 inline constexpr double kKeelOutOfLineShare = 0.25;
 inline constexpr double kStationApartRatio = 4.0;
+inline constexpr double kDrawnBodyShare = 0.025;
 
 // One point as read: half-breadth and height (after the axis signs) and
 // the line it stands on.
@@ -97,6 +114,12 @@ struct OffsetsSource {
 // Keeps the stations' x and their occupied points as read, with their lines.
 void keep_offsets_as_read(const HullOffsets& offsets, int nsta, const OffsetPointCounts& counts,
                           OffsetsSource& source);
+
+// Refuses the aftmost station drawn upside down (see above); returns when
+// there is none, or when the middle station is upside down with most of
+// the others (the file's heights run the other way: the orientation check
+// names ZAXIS).
+void refuse_upside_down_stations(textio::Units& units, const OffsetsSource& source, bool xaxis, bool zaxis);
 
 // Refuses the worst fold of the offsets as read (see above); returns when
 // there is none.  `xaxis` and `zaxis` give the file's signs.

@@ -208,18 +208,80 @@ void draw_skeg(OffsetStation& st, double depth) {
   st.points.insert(st.points.begin() + 1, {{0.02, keel.second - depth}, {0.02, keel.second}});
 }
 
+double four(double v) { return std::round(v * 1e4) / 1e4 + 0.0; }
+
+// A keel drawn with its thickness in place of a station's keel point, as
+// classic offsets draw it: the section starts at the keel's bottom face,
+// `half_siding` plus `widen` off the centreline, `depth` below the canoe
+// body, and runs up the keel's side to (half_siding, z), with no point on
+// the centreline.
+void draw_keel_with_thickness(OffsetStation& st, double depth, double half_siding, double widen) {
+  const double z = st.points.front().second;
+  st.points.erase(st.points.begin());
+  for (int i = 3; i >= 0; --i) {
+    st.points.insert(st.points.begin() + (3 - i), {four(half_siding + widen * i / 3.0), four(z - depth * i / 3.0)});
+  }
+}
+
+// A fin 3 cm in half-breadth, `depth` deep, with a round bulb of radius 0.12
+// under it, drawn from the bulb's side without a centreline point.
+void draw_bulb_under_fin(OffsetStation& st, double depth) {
+  const double z = st.points.front().second;
+  const double r = 0.12;
+  const double centre = z - depth - r;
+  st.points.erase(st.points.begin());
+  std::vector<std::pair<double, double>> body;
+  for (double deg : {25.0, 60.0, 95.0, 130.0, 165.0}) {
+    const double t = deg * 3.141592653589793 / 180.0;
+    body.emplace_back(four(std::max(0.03, r * std::sin(t))), four(centre - r * std::cos(t)));
+  }
+  body.emplace_back(0.03, four(z - depth / 2.0));
+  body.emplace_back(0.03, four(z));
+  st.points.insert(st.points.begin(), body.begin(), body.end());
+}
+
+// What is drawn below the canoe body on one station of a hull.
+struct Drawn {
+  enum Kind { skeg, keel, bulb } kind;
+  int station;   // in the list, from 0
+  double depth;  // below the canoe body's keel point
+  double widen = 0.0;  // keel: how much wider its bottom is than its side's top
+};
+
+void draw(std::vector<OffsetStation>& list, const std::vector<Drawn>& drawn) {
+  for (const Drawn& d : drawn) {
+    OffsetStation& st = list[static_cast<std::size_t>(d.station)];
+    switch (d.kind) {
+      case Drawn::skeg: draw_skeg(st, d.depth); break;
+      case Drawn::keel: draw_keel_with_thickness(st, d.depth, 0.06, d.widen); break;
+      case Drawn::bulb: draw_bulb_under_fin(st, d.depth); break;
+    }
+  }
+}
+
+// Stations `from` to `to` with a keel drawn with its thickness, `depth`
+// deep, its bottom `widen` wider than the top of its sides.
+std::vector<Drawn> keel_run(int from, int to, double depth, double widen) {
+  std::vector<Drawn> run;
+  for (int s = from; s <= to; ++s) run.push_back({Drawn::keel, s, depth, widen});
+  return run;
+}
+
 // A fair keel line, however the stations are spaced, however deep the
 // canoe body (to a tenth of the length), however long the overhangs, with
 // its deepest point on a station or between two, is never refused; nor is a
-// skeg drawn over two or three stations.  The first row is the lines-plan
-// hull that a flat share of the depth refused ("keel point 0.0504 below its
-// neighbours'").
-TEST(FairKeelLines, NoSpacingDraftOrOverhangIsRefused) {
+// keel, skeg, fin or bulb drawn into the offsets over two or more stations,
+// whatever its depth from station to station and whatever its half-breadths
+// at the bottom.  The first row is the lines-plan hull that a flat share of
+// the depth refused ("keel point 0.0504 below its neighbours'"); the stub
+// keel's rows are the drawn hull whose keel bottom, 0.1 mm wider than its
+// side, was refused as a folded height.
+TEST(FairKeelLines, NoSpacingDraftOverhangOrDrawnAppendageIsRefused) {
   struct Case {
     const char* what;
     LinesPlanHull hull;
     std::vector<double> xs;
-    std::vector<int> skeg = {};  // stations with a skeg 0.15 deep
+    std::vector<Drawn> drawn = {};
   };
   LinesPlanHull deep;
   deep.draft = 1.0;
@@ -233,6 +295,11 @@ TEST(FairKeelLines, NoSpacingDraftOrOverhangIsRefused) {
   tangent.transom = 2.0 * tangent.draft / tangent.half_run * (tangent.x_deep - tangent.half_run);
   LinesPlanHull narrow = deep;
   narrow.half_beam = 1.0;
+  // Stub keels under x = 3 to 7 on 21 even stations (6 to 14), 0.15 deep.
+  std::vector<Drawn> rounded = keel_run(6, 14, 0.15, 0.0);
+  rounded[3].widen = 0.0002;  // one station's side 0.0601 at the bottom, 0.0599 at the top
+  std::vector<Drawn> tapered_keel;
+  for (int s = 6; s <= 14; ++s) tapered_keel.push_back({Drawn::keel, s, 0.05 * (s - 5), 0.003});
   const Case cases[] = {
       {"lines plan, deepest on station 5", LinesPlanHull{}, kLinesPlan},
       {"lines plan, deepest between stations 4 and 5", LinesPlanHull{.x_deep = 4.5}, kLinesPlan},
@@ -242,18 +309,33 @@ TEST(FairKeelLines, NoSpacingDraftOrOverhangIsRefused) {
       {"deep and narrow, a knuckle aft, cosine", narrow, cosine(21)},
       {"deep and narrow, a knuckle aft, lines plan", narrow, kLinesPlan},
       {"52 stations evenly", deep, even(52)},
-      {"skeg on three stations", LinesPlanHull{}, even(26), {7, 8, 9}},
-      {"skeg on two stations", LinesPlanHull{}, even(26), {8, 9}},
+      {"skeg on three stations", LinesPlanHull{}, even(26), {{Drawn::skeg, 7, 0.15}, {Drawn::skeg, 8, 0.15}, {Drawn::skeg, 9, 0.15}}},
+      {"skeg on two stations", LinesPlanHull{}, even(26), {{Drawn::skeg, 8, 0.15}, {Drawn::skeg, 9, 0.15}}},
+      {"skeg tapering 0.6 to 0.1", LinesPlanHull{}, even(26), {{Drawn::skeg, 12, 0.6}, {Drawn::skeg, 13, 0.1}}},
+      {"skeg deepest inside its run", LinesPlanHull{}, even(26),
+       {{Drawn::skeg, 11, 0.2}, {Drawn::skeg, 12, 0.9}, {Drawn::skeg, 13, 0.2}}},
+      {"skeg with a shallow cut at its aft end", LinesPlanHull{}, even(26),
+       {{Drawn::skeg, 5, 0.06}, {Drawn::skeg, 6, 0.5}, {Drawn::skeg, 7, 0.5}}},
+      {"stub keel, sides parallel, rounded in the last decimal", LinesPlanHull{}, even(21), rounded},
+      {"stub keel, 5 mm wider at the bottom", LinesPlanHull{}, even(21), keel_run(6, 14, 0.15, 0.005)},
+      {"stub keel, 1 mm wider at the bottom", LinesPlanHull{}, even(21), keel_run(6, 14, 0.15, 0.001)},
+      {"stub keel narrowing toward the bottom", LinesPlanHull{}, even(21), keel_run(6, 14, 0.15, -0.02)},
+      {"long keel drawn with its thickness, deepening aft", LinesPlanHull{}, even(21), tapered_keel},
+      {"long keel over two stations", LinesPlanHull{}, even(21), keel_run(9, 10, 0.3, 0.002)},
+      {"bulb drawn under a fin", LinesPlanHull{}, even(21),
+       {{Drawn::bulb, 9, 0.8}, {Drawn::bulb, 10, 0.8}, {Drawn::bulb, 11, 0.8}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<double> xs = c.xs;
     for (double& x : xs) x *= c.hull.length / 10.0;
     std::vector<OffsetStation> list = c.hull.stations(xs);
-    for (int s : c.skeg) draw_skeg(list[static_cast<std::size_t>(s)], 0.15);
+    draw(list, c.drawn);
 
     for (int format : {3, 1}) {
       const HullRead r = read_hull(c.hull, write_file(list, format).text, format);
+      EXPECT_EQ(r.console.find(" lies "), std::string::npos) << r.console;
+      if (!c.drawn.empty()) continue;  // drawn bodies sail with the crossing warning, or end on their own cause
       EXPECT_FALSE(r.refused) << r.console;
       EXPECT_EQ(r.status, HullReadStatus::ok) << r.console;
       EXPECT_EQ(r.console, "");
@@ -261,14 +343,43 @@ TEST(FairKeelLines, NoSpacingDraftOrOverhangIsRefused) {
   }
 }
 
+// A keel, skeg or fin drawn on one station only, and a fold that the
+// stations beside it do not share, are refused; the message says where such
+// an appendage belongs.
+TEST(FoldedOffsets, AnAppendageDrawnOnOneStationIsRefused) {
+  const LinesPlanHull hull;
+  const std::vector<double> xs = even(21);
+  struct Case {
+    std::vector<Drawn> drawn;
+    const char* station;
+  };
+  const Case cases[] = {{{{Drawn::skeg, 10, 0.6}}, "station 11 from aft, x = 5"},
+                        {{{Drawn::keel, 10, 0.6, 0.0}}, "station 11 from aft, x = 5"},
+                        {{{Drawn::bulb, 10, 0.8}}, "station 11 from aft, x = 5"},
+                        // a fin drawn under the end of a keel drawn over three stations
+                        {{{Drawn::keel, 6, 0.15, 0.0}, {Drawn::keel, 7, 0.15, 0.0}, {Drawn::keel, 8, 0.15, 0.0},
+                          {Drawn::keel, 9, 0.9, 0.0}},
+                         "station 10 from aft, x = 4.5"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.station);
+    std::vector<OffsetStation> list = hull.stations(xs);
+    draw(list, c.drawn);
+    const HullRead r = read_hull(hull, write_file(list, 3).text, 3);
+    EXPECT_TRUE(r.refused);
+    EXPECT_NE(r.console.find(" lies "), std::string::npos) << r.console;
+    EXPECT_NE(r.console.find(std::string("\n ") + c.station + "\n"), std::string::npos) << r.console;
+    EXPECT_NE(r.console.find("\n a keel or skeg drawn on one station only belongs in the appendage file\n"),
+              std::string::npos)
+        << r.console;
+  }
+}
+
 // A keel point written above the deck (a sign slip in a file that measures
 // heights down) leaves its station with no keel point to judge by: every
 // other point lies below it.  The station is left to the section
 // processing, which continues its contour to the centreline from its
-// lowest points, as before the fold rules; so is a station drawn upside
-// down away from the middle of the hull, which the orientation check does
-// not see.
-TEST(FoldedOffsets, AStationWithoutAKeelPointToJudgeByIsLeftAlone) {
+// lowest points, as before the fold rules.
+TEST(FoldedOffsets, AKeelPointWrittenAboveTheDeckIsLeftAlone) {
   const LinesPlanHull hull;
   const std::vector<double> xs = even(21);
   for (int format : {3, 1}) {
@@ -278,6 +389,71 @@ TEST(FoldedOffsets, AStationWithoutAKeelPointToJudgeByIsLeftAlone) {
     const HullRead r = read_hull(hull, write_file(list, format).text, format);
     EXPECT_FALSE(r.refused) << r.console;
     EXPECT_EQ(r.status, HullReadStatus::ok) << r.console;
+  }
+}
+
+// A station drawn upside down (every height with the wrong sign) is named
+// by its station line, its station and the lines of its points, wherever it
+// stands: at the transom, amidships (where the orientation check would name
+// ZAXIS for the whole file) and at the stem.  Only a file whose stations
+// are upside down, the middle one with most of the others, is named for its
+// ZAXIS.
+TEST(FoldedOffsets, AStationDrawnUpsideDownIsNamedByItsLines) {
+  const LinesPlanHull hull;
+  const std::vector<double> xs = even(21);
+  for (std::size_t s : {std::size_t{0}, std::size_t{10}, std::size_t{20}}) {
+    SCOPED_TRACE(s);
+    std::vector<OffsetStation> list = hull.stations(xs);
+    for (auto& p : list[s].points) p.second = -p.second;
+    const OffsetsFile f = write_file(list, 3);
+    const HullRead r = read_hull(hull, f.text, 3);
+    EXPECT_TRUE(r.refused);
+    char x[16];
+    std::snprintf(x, sizeof x, "%.4f", list[s].x);
+    char named[16];
+    std::snprintf(named, sizeof named, "%.6g", list[s].x);
+    char keel[16];
+    std::snprintf(keel, sizeof keel, "%.4f", list[s].points.front().second);
+    EXPECT_EQ(r.console, " OFFSETS\\OFFS_FLD.TXT, line " + std::to_string(f.station_line[s]) + ": station x " + x +
+                             "\n has its section drawn upside down, the keel point highest\n station " +
+                             std::to_string(s + 1) + " from aft, x = " + named +
+                             "\n its keel point " + keel + " and all its points stand on lines " +
+                             std::to_string(f.point_line[s].front()) + " to " + std::to_string(f.point_line[s].back()) +
+                             "\n");
+  }
+  std::vector<OffsetStation> list = hull.stations(xs);
+  for (std::size_t s = 0; s < list.size(); ++s) {
+    if (s % 4 == 0) continue;
+    for (auto& p : list[s].points) p.second = -p.second;
+  }
+  const HullRead r = read_hull(hull, write_file(list, 3).text, 3);
+  EXPECT_EQ(r.console, " wrong value for ZAXIS, Y-keel larger than Y-deck\n");
+}
+
+// A station written 1 m high or 1 m low is named by its own keel point, at
+// either end of the hull, though a raised station makes the stations beside
+// it look deep against the line through it.
+TEST(FoldedOffsets, AStationWrittenHighOrLowIsNamedByItsOwnKeelPoint) {
+  const LinesPlanHull hull;
+  const std::vector<double> xs = even(21);
+  for (std::size_t s : {std::size_t{1}, std::size_t{2}, std::size_t{10}, std::size_t{18}, std::size_t{19}}) {
+    for (double shift : {1.0, -1.0}) {
+      SCOPED_TRACE(std::to_string(s) + (shift > 0 ? " high" : " low"));
+      std::vector<OffsetStation> list = hull.stations(xs);
+      for (auto& p : list[s].points) p.second = four(p.second + shift);
+      const OffsetsFile f = write_file(list, 3);
+      const HullRead r = read_hull(hull, f.text, 3);
+      if (!r.refused) {
+        // A station raised amidships draws no neighbour down: it runs on.
+        EXPECT_TRUE(shift > 0.0 && s == 10) << r.console;
+        continue;
+      }
+      EXPECT_EQ(r.console.rfind(" OFFSETS\\OFFS_FLD.TXT, line " + std::to_string(f.point_line[s].front()) +
+                                    ": keel point ",
+                                0),
+                0u)
+          << r.console;
+    }
   }
 }
 
@@ -315,17 +491,20 @@ TEST(FoldedOffsets, EachFoldIsNamedByItsLineAndValueAsWritten) {
       {"a height below its keel point, station blocks", 3, height_fold,
        " OFFSETS\\OFFS_FLD.TXT, line @L@: height -1.0000\n"
        " lies 0.3 below the keel point of its station (-0.7000 on line @K@)\n"
-       " station 11 from aft, x = 5\n",
+       " station 11 from aft, x = 5\n"
+       " a keel or skeg drawn on one station only belongs in the appendage file\n",
        mid, 10, 1},
-      {"a height below its keel point, Delftship export", 2, height_fold,
+      {"a height below its keel point, FORMAT 2 layout", 2, height_fold,
        " OFFSETS\\OFFS_FLD.TXT, line @L@: height -1.0000\n"
        " lies 0.3 below the keel point of its station (-0.7000 on line @K@)\n"
-       " station 11 from aft, x = 5\n",
+       " station 11 from aft, x = 5\n"
+       " a keel or skeg drawn on one station only belongs in the appendage file\n",
        mid, 10, 1},
       {"x aft and z down in the file: written 1.0000, named as written", 1, height_fold,
        " OFFSETS\\OFFS_FLD.TXT, line @L@: height 1.0000\n"
        " lies 0.3 below the keel point of its station (0.7000 on line @K@)\n"
-       " station 11 from aft, x = -5\n",
+       " station 11 from aft, x = -5\n"
+       " a keel or skeg drawn on one station only belongs in the appendage file\n",
        mid, 10, 1},
       {"the deepest of two folds is named", 3,
        [](std::vector<OffsetStation>& l, std::size_t m) {
@@ -334,20 +513,23 @@ TEST(FoldedOffsets, EachFoldIsNamedByItsLineAndValueAsWritten) {
        },
        " OFFSETS\\OFFS_FLD.TXT, line @L@: height -1.5000\n"
        " lies 0.8571 below the keel point of its station (-0.6429 on line @K@)\n"
-       " station 13 from aft, x = 6\n",
+       " station 13 from aft, x = 6\n"
+       " a keel or skeg drawn on one station only belongs in the appendage file\n",
        mid + 2, 5, 1},
       {"a keel point below its neighbours' line", 3,
        [](std::vector<OffsetStation>& l, std::size_t m) { l[m].points[0].second = -1.2; },
        " OFFSETS\\OFFS_FLD.TXT, line @L@: keel point -1.2000\n"
        " lies 0.5143 below the straight line between the keel points beside it\n"
        " station 11 from aft, x = 5\n"
-       " the keel points beside it stand on lines @A@ and @B@\n",
+       " the keel points beside it stand on lines @A@ and @B@\n"
+       " a keel or skeg drawn on one station only belongs in the appendage file\n",
        mid, 1, 0},
       {"the transom's keel point below the one beside it", 2,
        [](std::vector<OffsetStation>& l, std::size_t) { l[0].points[0].second = -0.5; },
        " OFFSETS\\OFFS_FLD.TXT, line @L@: keel point -0.5000\n"
        " lies 0.7 below the keel point of the station beside it (line @B@)\n"
-       " station 1 from aft, x = 0\n",
+       " station 1 from aft, x = 0\n"
+       " a keel or skeg drawn on one station only belongs in the appendage file\n",
        0, 1, 0},
       {"station 11 written at 40 for 5", 2,
        [](std::vector<OffsetStation>& l, std::size_t m) { l[m].x = 40.0; },

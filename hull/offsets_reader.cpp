@@ -384,6 +384,7 @@ HullReadStatus read_hull_offsets(textio::Units& units, std::string_view case_id,
   // Cleaning: stations by x, points by height; axis checks and distances;
   // points by distance; flat bottoms; near-duplicates and downward steps.
   sort_stations_and_points(o, nsta, npmax, counts);
+  refuse_upside_down_stations(units, source, xaxis, zaxis);
   double half_beam = 0.0;
   if (check_offsets_orientation(o, nsta, counts, xaxis, half_beam, units) != OrientationStatus::ok) {
     return HullReadStatus::failed;
