@@ -273,19 +273,36 @@ TEST(BadInput, EveryBadValueEndsAsAnInputErrorNamingFileLineAndValue) {
 // ahead of the stem is named as such before its boom end is judged.
 // The specified checks come first: a wrong SCALE fails the volume match with
 // its own lines, and a reversed x axis warns before the boom end is judged.
-struct RigPlacement {
+struct CasePlacement {
   const char* name;
   std::vector<std::pair<int, std::string>> case_lines;  // line, new text
   int status;
   std::vector<std::string> console;  // in this order
 };
 
+// The example run with each case's lines of the case file edited: its exit
+// status, and its console texts found in the order given.
+void expect_console_in_order(const std::vector<CasePlacement>& cases) {
+  for (const CasePlacement& c : cases) {
+    SCOPED_TRACE(c.name);
+    Mutation m{"INPUT/BRV_EX1_IN.TXT", c.case_lines[0].first, c.case_lines[0].second, "EX1", {}};
+    m.same_file.assign(c.case_lines.begin() + 1, c.case_lines.end());
+    const Outcome out = run_program(m);
+    EXPECT_EQ(out.status, c.status) << out.console;
+    std::size_t at = 0;
+    for (const std::string& text : c.console) {
+      at = out.console.find(text, at);
+      ASSERT_NE(at, std::string::npos) << text << "\nnot found in order in\n" << out.console;
+    }
+  }
+}
+
 TEST(MastAndBoomOverTheHull, OverhangsTheDeckCarriesSailAndTheOthersAreNamed) {
   const std::string where = " INPUT\\BRV_EX1_IN.TXT, line 86: item 42 (x_reference)\n";
   const std::string room = " must lie between 1.406 and 10.612 offsets units\n";
   const std::string boom_items = " boom end 4.62 m aft of the mast: DMAST1 0.17 m (item 33) + E 4.45 m (item 28)\n";
   const std::string fatal = "\n fatal error occured";
-  const RigPlacement cases[] = {
+  expect_console_in_order({
       // 6.8 - 0.17 - 4.45 = 2.18 of the example; 4.5 puts the boom end
       // 0.12 m aft of the transom: the speed is the one it had before the
       // overhang was refused.
@@ -317,19 +334,40 @@ TEST(MastAndBoomOverTheHull, OverhangsTheDeckCarriesSailAndTheOthersAreNamed) {
        {" ship might be sailing backwards !\n       execution continues        \n",
         where + " must lie between -204.216 and 6.678 offsets units\n" +
             " puts the boom end 0.92 m aft of the transom, where the deck has no breadth\n" + boom_items + fatal}},
-  };
-  for (const RigPlacement& c : cases) {
-    SCOPED_TRACE(c.name);
-    Mutation m{"INPUT/BRV_EX1_IN.TXT", c.case_lines[0].first, c.case_lines[0].second, "EX1", {}};
-    m.same_file.assign(c.case_lines.begin() + 1, c.case_lines.end());
-    const Outcome out = run_program(m);
-    EXPECT_EQ(out.status, c.status) << out.console;
-    std::size_t at = 0;
-    for (const std::string& text : c.console) {
-      at = out.console.find(text, at);
-      ASSERT_NE(at, std::string::npos) << text << "\nnot found in order in\n" << out.console;
-    }
-  }
+  });
+}
+
+// The keel root (case item 43) or the rudder root (item 44) of the example
+// with its leading edge forward of the foremost station, at x = 10.5: each
+// sailed on without a word, or ended on a negative rudder span (printed as
+// asterisks for 1450), the volume match or the restart sequence.  Refused
+// before the hull is built, with the range in offsets units (the rudder's
+// starts one root chord, 0.42 m, or 0.36 m for the twin rudders, ahead of
+// the transom) and the distance.  A rudder whose leading edge stands on the
+// foremost station sails.
+TEST(AppendageRootsOverTheHull, LeadingEdgeForwardOfTheForemostStationIsNamed) {
+  const std::string keel = " INPUT\\BRV_EX1_IN.TXT, line 88: item 43 (keel_x_input)\n"
+                           " must lie between 0 and 10.5 offsets units\n";
+  const std::string rudder = " INPUT\\BRV_EX1_IN.TXT, line 90: item 44 (rudder_x)\n"
+                             " must lie between 0.42 and 10.5 offsets units\n";
+  const std::string fatal = "\n fatal error occured";
+  expect_console_in_order({
+      {"rudder 0.5 m ahead", {{90, "11.0"}}, kFatalPath,
+       {rudder + " puts the rudder's leading edge 0.5 m forward of the foremost station\n" + fatal}},
+      {"rudder 4 m ahead", {{90, "14.5"}}, kFatalPath,
+       {rudder + " puts the rudder's leading edge 4 m forward of the foremost station\n" + fatal}},
+      {"rudder 1450 for 1.45", {{90, "1450"}}, kFatalPath,
+       {rudder + " puts the rudder's leading edge 1440 m forward of the foremost station\n" + fatal}},
+      {"twin rudders 0.5 m ahead", {{90, "11.0"}, {104, "EX1_TWN.TXT"}}, kFatalPath,
+       {" INPUT\\BRV_EX1_IN.TXT, line 90: item 44 (rudder_x)\n must lie between 0.36 and 10.5 offsets units\n"
+        " puts the rudder's leading edge 0.5 m forward of the foremost station\n" +
+        fatal}},
+      {"rudder on the foremost station", {{90, "10.5"}}, 0, {" V_boat  =   "}},
+      {"keel root 1.5 m ahead", {{88, "12"}}, kFatalPath,
+       {keel + " puts the keel root's leading edge 1.5 m forward of the foremost station\n" + fatal}},
+      {"keel root 9.5 m ahead", {{88, "20"}}, kFatalPath,
+       {keel + " puts the keel root's leading edge 9.5 m forward of the foremost station\n" + fatal}},
+  });
 }
 
 // Hull offsets from which no hull can be built, each of which ended on the
