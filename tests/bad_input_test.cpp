@@ -267,9 +267,11 @@ TEST(BadInput, EveryBadValueEndsAsAnInputErrorNamingFileLineAndValue) {
 // longer or the main reefed, and the slips that put the boom end off the
 // deck.  The deck outline aft of the widest point runs on beyond the
 // transom, so a boom that overhangs it sails; otherwise the console gives
-// item 42's room in the file's units and sign, each limit shown as the
-// first millimetre inside it (the example sails with its mast on the aft
-// limit shown), then the cause and the items that set the boom end.  A mast
+// item 42's room in the file's units and sign, no farther forward than the
+// foremost station at 10.5 (the stem lies 0.112 ahead of it; with the x
+// axis reversed, 204 m), each limit shown as the first millimetre inside it
+// (the example sails with its mast on the aft limit shown), then the cause
+// and the items that set the boom end.  A mast
 // ahead of the stem is named as such before its boom end is judged.
 // The specified checks come first: a wrong SCALE fails the volume match with
 // its own lines, and a reversed x axis warns before the boom end is judged.
@@ -299,7 +301,7 @@ void expect_console_in_order(const std::vector<CasePlacement>& cases) {
 
 TEST(MastAndBoomOverTheHull, OverhangsTheDeckCarriesSailAndTheOthersAreNamed) {
   const std::string where = " INPUT\\BRV_EX1_IN.TXT, line 86: item 42 (x_reference)\n";
-  const std::string room = " must lie between 1.406 and 10.612 offsets units\n";
+  const std::string room = " must lie between 1.406 and 10.499 offsets units\n";
   const std::string boom_items = " boom end 4.62 m aft of the mast: DMAST1 0.17 m (item 33) + E 4.45 m (item 28)\n";
   const std::string fatal = "\n fatal error occured";
   expect_console_in_order({
@@ -323,7 +325,7 @@ TEST(MastAndBoomOverTheHull, OverhangsTheDeckCarriesSailAndTheOthersAreNamed) {
       // Reefed to 80 % of P the foot is 3.808 m: the boom end 3.978 m aft
       // of the mast, and the aft limit 1.24979.
       {"main reefed, mast at 1.0", {{86, "1.0"}, {56, "80"}}, kFatalPath,
-       {where + " must lie between 1.250 and 10.612 offsets units\n" +
+       {where + " must lie between 1.250 and 10.499 offsets units\n" +
         " puts the boom end 2.98 m aft of the transom, where the deck has no breadth\n" +
         " boom end 3.978 m aft of the mast: DMAST1 0.17 m (item 33) + foot 3.808 m\n" +
         " foot: E 4.45 m (item 28), reefed by a hoist of 80 % of P (item 27)\n" + fatal}},
@@ -332,7 +334,7 @@ TEST(MastAndBoomOverTheHull, OverhangsTheDeckCarriesSailAndTheOthersAreNamed) {
        {" unable to match the prescribed VOLUME\n check SCALE for consistency\n\n fatal error occured"}},
       {"x axis reversed", {{78, "2"}}, kFatalPath,
        {" ship might be sailing backwards !\n       execution continues        \n",
-        where + " must lie between -204.216 and 6.678 offsets units\n" +
+        where + " must lie between 0.001 and 6.678 offsets units\n" +
             " puts the boom end 0.92 m aft of the transom, where the deck has no breadth\n" + boom_items + fatal}},
   });
 }
