@@ -210,7 +210,7 @@ std::vector<BadInput> bad_inputs() {
   for (const char* tc : {"1e308", "1e-300", "-0.12"}) {
     out.push_back({{"APPEND/EX1_APP.TXT", 14, std::string("0.856 ") + tc, "EX1", {}}, "APPEND\\EX1_APP.TXT, line 14: keel station 4 t/c"});
   }
-  // Hull offsets (the Delftship layout of EX1): a station's x in its fixed
+  // Hull offsets (the FORMAT 2 layout of EX1): a station's x in its fixed
   // field, a point's half-breadth and height.
   out.push_back({{"OFFSETS/OFFS_EX1.TXT", 1, "STATION : 1.0E+308  m   station 1 of 26", "EX1", {}},
                  "OFFSETS\\OFFS_EX1.TXT, line 1: station x"});
@@ -273,8 +273,9 @@ TEST(BadInput, EveryBadValueEndsAsAnInputErrorNamingFileLineAndValue) {
 // (the example sails with its mast on the aft limit shown), then the cause
 // and the items that set the boom end.  A mast
 // ahead of the stem is named as such before its boom end is judged.
-// The specified checks come first: a wrong SCALE fails the volume match with
-// its own lines, and a reversed x axis warns before the boom end is judged.
+// The hull's own checks come first: a wrong SCALE fails the volume match
+// with its own lines, and a reversed x axis warns before the boom end is
+// judged.
 struct CasePlacement {
   const char* name;
   std::vector<std::pair<int, std::string>> case_lines;  // line, new text
