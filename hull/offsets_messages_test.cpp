@@ -386,6 +386,40 @@ const std::vector<Refusal>& refusals() {
        [](HullBlocks& b) { b.options.ZAXIS = false; },
        " OFFSETS\\OFFS_MSG.TXT, line 22: height\n"
        " must lie between -10.4 and 9.6 offsets units (about the middle)\n"},
+      // A keel or rudder root leading edge forward of the foremost station,
+      // judged in offsets units before the hull is built: the keel's range
+      // is the stations' length, the rudder's starts one root chord (0.3 m)
+      // ahead of the first station, never beyond the foremost one; the
+      // distance is in metres.
+      {"keel root 0.1 units ahead of the bow, offsets in half metres", 3, in3,
+       [](HullBlocks& b) {
+         b.options.SCALE = 2.0;
+         b.keel.keel_x_input = 5.6;
+       },
+       " INPUT\\BRV_MSG_IN.TXT, line 88: item 43 (keel_x_input)\n"
+       " must lie between -4.5 and 5.5 offsets units\n"
+       " puts the keel root's leading edge 0.2 m forward of the foremost station\n"},
+      {"rudder 0.3 units ahead of the bow, x aft in the file, offsets in double metres", 3,
+       [](std::vector<OffsetStation>& s) {
+         for (auto& st : s) st.x = -st.x;
+         return in3(s);
+       },
+       [](HullBlocks& b) {
+         b.options.XAXIS = false;
+         b.options.SCALE = 0.5;
+         b.rudder.rudder_x = 5.8;  // -5.8 in the file
+       },
+       " INPUT\\BRV_MSG_IN.TXT, line 90: item 44 (rudder_x)\n"
+       " must lie between -5.5 and 3.9 offsets units\n"
+       " puts the rudder's leading edge 0.15 m forward of the foremost station\n"},
+      {"rudder with a root chord longer than the hull", 3, in3,
+       [](HullBlocks& b) {
+         b.rudder.rudder_chord_root = 10.3;
+         b.rudder.rudder_x = 6.0;
+       },
+       " INPUT\\BRV_MSG_IN.TXT, line 90: item 44 (rudder_x)\n"
+       " must lie between 5.5 and 5.5 offsets units\n"
+       " puts the rudder's leading edge 0.5 m forward of the foremost station\n"},
       // The keel root over the hull, judged once the hull is built.
       {"keel root chord past the transom", 3, in3, [](HullBlocks& b) { b.keel.keel_x_input = -4.0; },
        " APPEND\\MSG_APP.TXT, line 11: keel station 1 chord\n"
@@ -449,6 +483,12 @@ TEST(OffsetsRefusals, ValuesJustInsideTheLimitsPass) {
          return in3(s);
        },
        no_change, ""},
+      {"keel and rudder roots' leading edges on the foremost station", 3, in3,
+       [](HullBlocks& b) {
+         b.keel.keel_x_input = 5.5;
+         b.rudder.rudder_x = 5.5;
+       },
+       ""},
       {"keel root ending on the transom", 3, in3,
        [](HullBlocks& b) {
          b.keel.keel_chord(1) = 1.0;

@@ -147,43 +147,81 @@ constexpr int kAppendageFileUnit = 3;
 // Item k of the case file stands on line 2k + 2.
 long case_item_line(int k) { return 2L * k + 2; }
 
-// Where the keel root stands on the hull, in offsets units (x towards the
-// bow), taken before the hull is built (which scales the case positions).
-struct KeelRootPlacement {
-  double stern = 0.0;    // first station
-  double bow = 0.0;      // last station
-  double leading = 0.0;  // keel root leading edge, case item 43
-  double trailing = 0.0; // leading edge less the root chord
-  double scale = 1.0;    // offsets units to metres
-  double sign = 1.0;     // back to the file's x
+// Where the keel and rudder roots stand on the hull, in offsets units (x
+// towards the bow), taken before the hull is built (which scales the case
+// positions).
+struct RootPlacement {
+  double stern = 0.0;           // first station
+  double bow = 0.0;             // last (foremost) station
+  double keel_leading = 0.0;    // keel root leading edge, case item 43
+  double keel_trailing = 0.0;   // leading edge less the root chord
+  double rudder_leading = 0.0;  // rudder root leading edge, case item 44
+  double rudder_chord = 0.0;    // rudder root chord
+  double scale = 1.0;           // offsets units to metres
+  double sign = 1.0;            // back to the file's x
 };
 
-KeelRootPlacement keel_root_placement(const HullOffsets& o, int nsta, const HullSetup& hull) {
-  KeelRootPlacement k;
-  k.stern = o.offset_station_x[1];
-  k.bow = o.offset_station_x[nsta];
-  k.scale = hull.options.SCALE;
-  k.sign = hull.options.XAXIS ? 1.0 : -1.0;
-  k.leading = hull.keel.keel_x_input;
-  k.trailing = k.leading - hull.keel.keel_chord(1) / k.scale;
-  return k;
+RootPlacement root_placement(const HullOffsets& o, int nsta, const HullSetup& hull) {
+  RootPlacement p;
+  p.stern = o.offset_station_x[1];
+  p.bow = o.offset_station_x[nsta];
+  p.scale = hull.options.SCALE;
+  p.sign = hull.options.XAXIS ? 1.0 : -1.0;
+  p.keel_leading = hull.keel.keel_x_input;
+  p.keel_trailing = p.keel_leading - hull.keel.keel_chord(1) / p.scale;
+  p.rudder_leading = hull.rudder.rudder_x;
+  p.rudder_chord = hull.rudder.rudder_chord_root / p.scale;
+  return p;
+}
+
+// Refuses case item k, naming its range from `aft` to the foremost station
+// in the file's own units and sign, and the cause when there is one.
+[[noreturn]] void refuse_root_position(textio::Units& units, const RootPlacement& p, int k, const char* what,
+                                       double aft, std::string_view cause = {}) {
+  const double a = p.sign * aft;
+  const double b = p.sign * p.bow;
+  refuse_input_value(units, units.file_name(kCaseFileUnit), case_item_line(k), what,
+                     range_problem(std::min(a, b), std::max(a, b), "offsets units"), cause);
+}
+
+std::string forward_of_bow(const char* edge, double leading, const RootPlacement& p) {
+  char text[112];
+  std::snprintf(text, sizeof text, "puts the %s leading edge %.4g m forward of the foremost station", edge,
+                (leading - p.bow) * p.scale);
+  return text;
+}
+
+// A root whose leading edge stands forward of the foremost station has no
+// hull over it: the keel line's spline is continued beyond the bow, a
+// rudder hangs from that continuation (silently, or with a span that turns
+// negative) and a keel's fillet and volume leave the volume match or the
+// trim without a solution.  Judged in
+// offsets units before the hull is built, so it needs no SCALE.  The keel's
+// range is the stations' length (a keel root that then overhangs the
+// transom is its chord's fault, judged below); the rudder's starts one root
+// chord ahead of the first station, where the rudder moved forward off the
+// transom stands, so that any value aft of the range is still taken.
+void check_root_leading_edges(textio::Units& units, const RootPlacement& p) {
+  if (p.keel_leading > p.bow) {
+    refuse_root_position(units, p, 43, "item 43 (keel_x_input)", p.stern,
+                         forward_of_bow("keel root's", p.keel_leading, p));
+  }
+  if (p.rudder_leading > p.bow) {
+    refuse_root_position(units, p, 44, "item 44 (rudder_x)", std::min(p.stern + p.rudder_chord, p.bow),
+                         forward_of_bow("rudder's", p.rudder_leading, p));
+  }
 }
 
 // The keel root must end no farther aft than the transom, else the fillet
 // under it takes the keel line's continuation beyond the hull and its wave
 // area turns negative.  Judged once the hull is built, so that a hull that
 // cannot be built (a wrong SCALE, say) is named for that first.
-void check_keel_root_over_hull(textio::Units& units, const KeelRootPlacement& k) {
-  if (k.trailing >= k.stern) return;
-  if (!(k.leading >= k.stern)) {
-    const double a = k.sign * k.stern;
-    const double b = k.sign * k.bow;
-    refuse_input_value(units, units.file_name(kCaseFileUnit), case_item_line(43), "item 43 (keel_x_input)",
-                       range_problem(a < b ? a : b, a < b ? b : a, "offsets units"));
-  }
+void check_keel_root_over_hull(textio::Units& units, const RootPlacement& p) {
+  if (p.keel_trailing >= p.stern) return;
+  if (!(p.keel_leading >= p.stern)) refuse_root_position(units, p, 43, "item 43 (keel_x_input)", p.stern);
   char text[96];
   std::snprintf(text, sizeof text, "puts the keel root's trailing edge %.4g m aft of the transom",
-                (k.stern - k.trailing) * k.scale);
+                (p.stern - p.keel_trailing) * p.scale);
   refuse_input_value(units, units.file_name(kAppendageFileUnit), 11, "keel station 1 chord", text);
 }
 
@@ -407,9 +445,10 @@ HullReadStatus read_hull_offsets(textio::Units& units, std::string_view case_id,
     textio::write_list(units, kConsoleOutput, nsta, "too many stations, Max = 52");
     return HullReadStatus::failed;
   }
-  const KeelRootPlacement keel_root = keel_root_placement(o, nsta, hull);
+  const RootPlacement roots = root_placement(o, nsta, hull);
+  check_root_leading_edges(units, roots);
   if (build_hull_sections(units, nsta, counts, hull) != HullBuildStatus::ok) return HullReadStatus::failed;
-  check_keel_root_over_hull(units, keel_root);
+  check_keel_root_over_hull(units, roots);
   return HullReadStatus::ok;
 }
 

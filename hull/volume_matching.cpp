@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "hull/section_cuts.hpp"
 #include "numerics/brent.hpp"
 #include "numerics/rational_spline.hpp"
 #include "numerics/romberg.hpp"
-#include "textio/fixed_field.hpp"
 #include "textio/free_form.hpp"
 
 namespace brevanto {
@@ -16,6 +16,14 @@ namespace brevanto {
 namespace {
 
 using textio::kConsoleOutput;
+
+// A value of a cause line in six figures, whatever its size: a fixed field
+// would print one too large for it as asterisks.
+std::string six_figures(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", value);
+  return text;
+}
 
 HullBuildStatus from_spline(SplineStatus s) {
   switch (s) {
@@ -408,8 +416,8 @@ HullBuildStatus place_twin_rudders(textio::Units& units, HullSetup& hull) {
   if (!(rud.rudder_span > 0.0)) {
     // The hull at the blade roots reaches the tips: no blade to measure
     // (the immersion divides by the span).
-    textio::write_fixed(units, kConsoleOutput, "(A,F9.4,A)", " twin rudder span", rud.rudder_span,
-                        " m: the hull reaches the rudder tips");
+    textio::write_list(units, kConsoleOutput,
+                       "twin rudder span " + six_figures(rud.rudder_span) + " m: the hull reaches the rudder tips");
     return HullBuildStatus::spline_or_bracket;
   }
   return HullBuildStatus::ok;
@@ -426,8 +434,9 @@ HullBuildStatus place_single_rudder(textio::Units& units, const KeelLineSpline& 
   if (!(rud.rudder_span_le > 0.0)) {
     // The hull bottom at the leading edge reaches the tip: no blade, and a
     // lateral area that is not positive (the aspect ratio divides by it).
-    textio::write_fixed(units, kConsoleOutput, "(A,F9.4,A)", " rudder span at the leading edge", rud.rudder_span_le,
-                        " m: the hull reaches the rudder tip");
+    textio::write_list(units, kConsoleOutput,
+                       "rudder span at the leading edge " + six_figures(rud.rudder_span_le) +
+                           " m: the hull reaches the rudder tip");
     return HullBuildStatus::spline_or_bracket;
   }
   rud.rudder_wedge_dz = rud.rudder_value3 - rud.rudder_span_le;
@@ -559,8 +568,9 @@ HullBuildStatus place_appendages_and_match_volume(textio::Units& units, HullSetu
   if (!(target > 0.0)) {
     // Keel and bulb alone would float the boat: no canoe body is left to
     // measure, and every later centre divides by its volume.
-    textio::write_fixed(units, kConsoleOutput, "(A,F10.4,A,F10.4,A)", " keel and bulb volume",
-                        keel.keel_volume + hull.bulb.bulb_volume, " m3 not below VOLUME", up.VOLUME, " m3");
+    textio::write_list(units, kConsoleOutput,
+                       "keel and bulb volume " + six_figures(keel.keel_volume + hull.bulb.bulb_volume) +
+                           " m3 not below VOLUME " + six_figures(up.VOLUME) + " m3");
     return HullBuildStatus::no_volume_bracket;
   }
   place_rudder_root(units, hull.sections, rud);

@@ -12,9 +12,10 @@
 //    midship depth, the smaller side doubled up to five times; Brent);
 //    failure, or a match that leaves no canoe-body volume, prints "unable to
 //    match the prescribed VOLUME" and "check SCALE for consistency";
-//  - refuses, with a console line that gives the values, a keel and bulb
-//    volume not below VOLUME (no_volume_bracket), and a rudder whose blade
-//    the hull reaches down to its tip: a span at the leading edge (one
+//  - refuses, with a console line that gives the values (six figures, in
+//    full whatever their size), a keel and bulb volume not below VOLUME
+//    (no_volume_bracket), and a rudder whose blade the hull reaches down
+//    to its tip: a span at the leading edge (one
 //    rudder) or a blade span (twin rudders) of 0 or less
 //    (spline_or_bracket); a twin rudder root whose search takes 1000 steps
 //    is named with its station (search_limit);

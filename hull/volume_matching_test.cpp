@@ -239,50 +239,52 @@ TEST(AppendagePlacement, TwinRudderRootsOnTheHullAtTheirOffset) {
 // Appendages the hull cannot carry: keel and bulb that would float the boat
 // on their own, a rudder whose blade the sloping hull bottom reaches down to
 // its tip (the hull's keel line falls 0.038 m over the 0.3 m root chord at
-// x = -3), twin blades the hull at their roots reaches.  Each stops the run
-// with one line that gives the values.
+// x = -3; with a root chord of 50 m, moved forward off the transom, the
+// leading edge lies far beyond the bow), twin blades the hull at their
+// roots reaches.  Each stops the run with one line that gives the values in
+// full, never as asterisks.
 TEST(AppendagePlacement, AppendagesTheHullCannotCarryAreRefused) {
   struct Case {
     const char* name;
     void (*adjust)(HullBlocks&);
-    const char* console;
+    const char* starts;
+    const char* ends;
   };
   const Case cases[] = {
-      {"keel and bulb volume", [](HullBlocks& b) {
-         b.keel.keel_chord.fill(0.8);
-         b.keel.keel_tc.fill(0.12);
-         b.keel.keel_depth = 1.2;
-         b.keel.keel_value2 = 0.7;
-         b.keel.keel_x_input = 0.4;
-         b.bulb.bulb_volume = 2.0 * b.upright.VOLUME;
-       },
-       nullptr},
+      {"keel and bulb volume", [](HullBlocks& b) { b.bulb.bulb_volume = 2.0 * b.upright.VOLUME; },
+       " keel and bulb volume ", " m3\n"},
       {"rudder span at the leading edge", [](HullBlocks& b) { b.rudder.rudder_value3 = 0.03; },
-       " rudder span at the leading edge  -0.0078 m: the hull reaches the rudder tip\n"},
+       " rudder span at the leading edge -0.00779563 m: the hull reaches the rudder tip\n", "\n"},
+      {"rudder longer than the hull", [](HullBlocks& b) { b.rudder.rudder_chord_root = 50.0; },
+       " TE rudder aft of transom, rudder moved forward\n rudder span at the leading edge -",
+       " m: the hull reaches the rudder tip\n"},
       {"twin rudder span", [](HullBlocks& b) {
          b.rudder.NRUDER = 2;
          b.rudder.DYRUD = 0.3;
          b.rudder.rudder_cos_cant = 1.0;
          b.rudder.rudder_value3 = 0.005;
        },
-       nullptr},
+       " twin rudder span -", " m: the hull reaches the rudder tips\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Placed p(c.adjust);
     EXPECT_EQ(p.status, HullReadStatus::failed);
-    if (c.console != nullptr) {
-      EXPECT_EQ(p.console, c.console);
-    } else {
-      EXPECT_EQ(p.console.rfind(std::string(" ") + c.name, 0), 0u) << p.console;
-    }
+    const std::string ends = c.ends;
+    EXPECT_EQ(p.console.rfind(c.starts, 0), 0u) << p.console;
+    EXPECT_TRUE(p.console.size() > ends.size() &&
+                p.console.compare(p.console.size() - ends.size(), ends.size(), ends) == 0)
+        << p.console;
+    EXPECT_EQ(p.console.find('*'), std::string::npos) << p.console;
   }
-  // The keel and bulb line gives both volumes.
-  Placed heavy(cases[0].adjust);
-  const double appendages = heavy.b->keel.keel_volume + heavy.b->bulb.bulb_volume;
+  // Keel and bulb of a million cubic metres against the hull's volume.
+  Placed heavy([](HullBlocks& b) {
+    b.keel.keel_x_input = 0.4;
+    b.bulb.bulb_volume = 1e6;
+  });
   char line[120];
-  std::snprintf(line, sizeof line, " keel and bulb volume%10.4f m3 not below VOLUME%10.4f m3\n", appendages,
-                heavy.b->upright.VOLUME);
+  std::snprintf(line, sizeof line, " keel and bulb volume 1e+06 m3 not below VOLUME %.6g m3\n",
+                AnalyticHull().volume(0.0));
   EXPECT_EQ(heavy.console, line);
 }
 

@@ -48,17 +48,26 @@ std::string to_the_millimetre(long mm) {
 // that is for s above the smaller root
 //   s_aft = c D^2 / (c D + Y/2 + (Y/2) sqrt(1 + 4 c D / Y)),  D = L + d;
 // a deck that does not narrow aft of its widest point (c <= 0) asks only
-// for s > 0.  Forward: the front face at most at the stem.
+// for s > 0, so the aft limit always stands ahead of the transom.  Forward:
+// the front face at most at the stem, and no farther forward than the
+// foremost station `bow` (sail frame), so that the room shown never reaches
+// beyond the hull's ends (a stem extrapolated far ahead of a wide bow
+// station, as with a reversed x axis, would otherwise set it).
 struct MastRoom {
   bool any = false;         // some position puts deck under the boom end
   double aft_shift = 0.0;   // exclusive
   double stem_shift = 0.0;  // inclusive
+  const char* forward_end = "the stem";
   bool holds(double shift) const { return any && shift > aft_shift && shift <= stem_shift; }
 };
 
-MastRoom mast_room(const UprightHull& hull, double transom, double boom_end, double mast_front) {
+MastRoom mast_room(const UprightHull& hull, double transom, double bow, double boom_end, double mast_front) {
   MastRoom room;
   room.stem_shift = mast_front - hull.x_stem;
+  if (bow > hull.x_stem) {
+    room.stem_shift = mast_front - bow;
+    room.forward_end = "the foremost station";
+  }
   const double widest = deck_half_breadth(hull, hull.x_deck_beam);
   const double c = -hull.deck_parabola(1) * transom;
   const double D = boom_end + transom - hull.x_deck_beam;
@@ -120,16 +129,18 @@ void check_rig_over_deck(const UprightHull& hull, const HullSections& sections, 
                          const MastData& mast, const CaseOptions& options, textio::Units& units) {
   // Sail frame: x aft from the mast's aft face; its front face at -DMAST1.
   const double transom = rig.rig_origin_x - sections.station_x(0);
+  const double bow = rig.rig_origin_x - sections.station_x(sections.last_station);
   const double boom_end = rig.boom_length;
   const double mast_front = -mast.DMAST1;
-  const MastRoom room = mast_room(hull, transom, boom_end, mast_front);
+  const MastRoom room = mast_room(hull, transom, bow, boom_end, mast_front);
 
   // Item 42's room: the file's x is the hull's x, negated when XAXIS is
   // false, over SCALE; the way into the room is forward from the aft limit
   // and aft from the stem.
   const int forward = options.XAXIS ? 1 : -1;
   auto in_file = [&](double shift) { return forward * (rig.x_reference + shift) / options.SCALE; };
-  std::string range_or_none = "cannot put deck under the boom end with the mast aft of the stem";
+  std::string range_or_none =
+      std::string("cannot put deck under the boom end with the mast aft of ") + room.forward_end;
   if (room.any) {
     const std::string aft = item_42_limit(in_file(room.aft_shift), forward, options.SCALE);
     const std::string stem = item_42_limit(in_file(room.stem_shift), -forward, options.SCALE);

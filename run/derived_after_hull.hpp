@@ -31,9 +31,12 @@
 // aft, the mast position from which on the boom end has deck under it (the
 // parabola's widest point stays as the mast moves, its curvature falls as
 // 1/s, s the distance of the mast's aft face ahead of the transom);
-// forward, the front face on the stem.  A boom too long for any position
-// gives "cannot put deck under the boom end with the mast aft of the stem"
-// instead.  The lines after it give the cause with its distance in metres
+// forward, the front face on the stem, or on the foremost station when the
+// stem lies ahead of it, so that the range never reaches beyond the hull's
+// ends (a position between the foremost station and the stem is still
+// accepted).  A boom too long for any position in that range gives "cannot
+// put deck under the boom end with the mast aft of the stem" (or "... of
+// the foremost station") instead.  The lines after it give the cause with its distance in metres
 // ("puts the mast 0.1 m forward of the stem", "puts the boom end 3.42 m aft
 // of the transom, where the deck has no breadth", or "... forward of the
 // transom, outside the deck outline") and, for the boom end, what sets it:

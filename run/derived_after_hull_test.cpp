@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -120,8 +121,53 @@ struct RigOverDeck {
   const char* refusal;  // console lines after the case file's line 86, or "" when accepted
 };
 
+// check_rig_over_deck on the hull above, its foremost station at
+// `foremost` (8: on the stem, as a bow that closes at the deck): the console
+// after the case file's line, "" when the position is accepted.
+std::string refusal_on_deck(const RigOverDeck& c, double foremost = 8.0) {
+  brevanto::testing::TempFolder folder;
+  folder.write("INPUT/BRV_TST_IN.TXT", "");
+  DerivedFixture f;
+  textio::Units units(f.in, f.console, folder.path());
+  units.open_input(2, "INPUT\\BRV_TST_IN.TXT");
+  MastData mast;
+  mast.DMAST1 = 0.2;
+  RigGeometry rig;
+  rig.x_reference = c.x_reference;
+  rig.rig_origin_x = c.x_reference - mast.DMAST1;  // x0 = 0: hull x from the transom
+  rig.boom_length = c.boom_length;
+  rig.main_luff = 10.0;
+  rig.main_luff_reefed = c.main_hoist * rig.main_luff;
+  rig.main_foot = c.main_hoist < 1.0 ? 3.0 : c.boom_length;
+  CaseOptions options;
+  options.SCALE = c.scale;
+  options.XAXIS = c.xaxis;
+  f.sections.station_x(0) = 0.0;
+  f.sections.station_x(f.sections.last_station) = foremost;
+  const double s = rig.rig_origin_x;  // the mast's aft face ahead of the transom
+  const double widest = 1.5;
+  const double x_m = s - 2.0;
+  f.hull.x_deck_beam = x_m;
+  f.hull.x_stem = (c.x_reference - 8.0) - mast.DMAST1;
+  f.hull.deck_parabola(1) = -0.25 / s;
+  f.hull.deck_parabola(2) = 0.5 / s * x_m;
+  f.hull.deck_parabola(3) = -0.25 / s * x_m * x_m + widest;
+  const double rise = widest / (x_m - f.hull.x_stem);
+  f.hull.deck_cubic(3) = c.closed_forward ? 0.0 : rise;
+  f.hull.deck_cubic(4) = c.closed_forward ? -0.1 : -rise * f.hull.x_stem;
+  const std::string where = " INPUT\\BRV_TST_IN.TXT, line 86: item 42 (x_reference)\n";
+  try {
+    check_rig_over_deck(f.hull, f.sections, rig, mast, options, units);
+    EXPECT_EQ(f.console.str(), "");
+    return "";
+  } catch (const FatalError&) {
+    const std::string console = f.console.str();
+    EXPECT_EQ(console.rfind(where, 0), 0u) << console;
+    return console.substr(std::min(where.size(), console.size()));
+  }
+}
+
 TEST(DerivedAfterHull, MastAndBoomEndPlacedOnTheDeckOutline) {
-  const char* where = " INPUT\\BRV_TST_IN.TXT, line 86: item 42 (x_reference)\n";
   const RigOverDeck cases[] = {
       {"boom end 0.5 m beyond the transom, over the parabola", 2.2, 2.5, 1.0, 1.0, true, false, ""},
       {"just forward of the limit", 1.7001, 2.5, 1.0, 1.0, true, false, ""},
@@ -146,6 +192,12 @@ TEST(DerivedAfterHull, MastAndBoomEndPlacedOnTheDeckOutline) {
        " must lie between 0.741 and 7.999 offsets units\n"
        " puts the boom end 0.16 m forward of the transom, outside the deck outline\n"
        " boom end 0.54 m aft of the mast: DMAST1 0.2 m (item 33) + E 0.34 m (item 28)\n"},
+      // A boom of 12.2 m: deck under its end from s = (34.4 - sqrt(376.8))/2
+      // = 7.4943, the front face at 7.6943.
+      {"long boom: room only just aft of the stem", 1.2, 12.2, 1.0, 1.0, true, false,
+       " must lie between 7.695 and 7.999 offsets units\n"
+       " puts the boom end 11.2 m aft of the transom, where the deck has no breadth\n"
+       " boom end 12.4 m aft of the mast: DMAST1 0.2 m (item 33) + E 12.2 m (item 28)\n"},
       {"boom too long for any mast position", 1.2, 20.0, 1.0, 1.0, true, false,
        " cannot put deck under the boom end with the mast aft of the stem\n"
        " puts the boom end 19 m aft of the transom, where the deck has no breadth\n"
@@ -166,42 +218,32 @@ TEST(DerivedAfterHull, MastAndBoomEndPlacedOnTheDeckOutline) {
   };
   for (const RigOverDeck& c : cases) {
     SCOPED_TRACE(c.name);
-    brevanto::testing::TempFolder folder;
-    folder.write("INPUT/BRV_TST_IN.TXT", "");
-    DerivedFixture f;
-    textio::Units units(f.in, f.console, folder.path());
-    units.open_input(2, "INPUT\\BRV_TST_IN.TXT");
-    MastData mast;
-    mast.DMAST1 = 0.2;
-    RigGeometry rig;
-    rig.x_reference = c.x_reference;
-    rig.rig_origin_x = c.x_reference - mast.DMAST1;  // x0 = 0: hull x from the transom
-    rig.boom_length = c.boom_length;
-    rig.main_luff = 10.0;
-    rig.main_luff_reefed = c.main_hoist * rig.main_luff;
-    rig.main_foot = c.main_hoist < 1.0 ? 3.0 : c.boom_length;
-    CaseOptions options;
-    options.SCALE = c.scale;
-    options.XAXIS = c.xaxis;
-    f.sections.station_x(0) = 0.0;
-    const double s = rig.rig_origin_x;  // the mast's aft face ahead of the transom
-    const double widest = 1.5;
-    const double x_m = s - 2.0;
-    f.hull.x_deck_beam = x_m;
-    f.hull.x_stem = (c.x_reference - 8.0) - mast.DMAST1;
-    f.hull.deck_parabola(1) = -0.25 / s;
-    f.hull.deck_parabola(2) = 0.5 / s * x_m;
-    f.hull.deck_parabola(3) = -0.25 / s * x_m * x_m + widest;
-    const double rise = widest / (x_m - f.hull.x_stem);
-    f.hull.deck_cubic(3) = c.closed_forward ? 0.0 : rise;
-    f.hull.deck_cubic(4) = c.closed_forward ? -0.1 : -rise * f.hull.x_stem;
-    if (*c.refusal == '\0') {
-      EXPECT_NO_THROW(check_rig_over_deck(f.hull, f.sections, rig, mast, options, units));
-      EXPECT_EQ(f.console.str(), "");
-    } else {
-      EXPECT_THROW(check_rig_over_deck(f.hull, f.sections, rig, mast, options, units), FatalError);
-      EXPECT_EQ(f.console.str(), std::string(where) + c.refusal);
-    }
+    EXPECT_EQ(refusal_on_deck(c), c.refusal);
+  }
+}
+
+// The stem 0.5 m ahead of the foremost station (at 7.5, a bow station with
+// breadth at the deck): a mast between them still sails, but the room shown
+// ends at the foremost station, in either sign of the file's x.  A boom
+// whose end has deck under it only with the mast's front face at 7.695 or
+// farther forward has no room over the stations.
+TEST(DerivedAfterHull, MastRoomShownEndsAtTheForemostStation) {
+  const RigOverDeck cases[] = {
+      {"mast between the foremost station and the stem", 7.8, 2.5, 1.0, 1.0, true, false, ""},
+      {"mast's front face 0.1 m ahead of the stem", 8.1, 2.5, 1.0, 1.0, true, false,
+       " must lie between 1.701 and 7.499 offsets units\n"
+       " puts the mast 0.1 m forward of the stem\n"},
+      {"offsets in millimetres, x positive aft", 8.1, 2.5, 1.0, 0.001, false, false,
+       " must lie between -7499 and -1701 offsets units\n"
+       " puts the mast 0.1 m forward of the stem\n"},
+      {"boom with deck under its end only ahead of the foremost station", 1.2, 12.2, 1.0, 1.0, true, false,
+       " cannot put deck under the boom end with the mast aft of the foremost station\n"
+       " puts the boom end 11.2 m aft of the transom, where the deck has no breadth\n"
+       " boom end 12.4 m aft of the mast: DMAST1 0.2 m (item 33) + E 12.2 m (item 28)\n"},
+  };
+  for (const RigOverDeck& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(refusal_on_deck(c, 7.5), c.refusal);
   }
 }
 

@@ -210,7 +210,7 @@ std::vector<BadInput> bad_inputs() {
   for (const char* tc : {"1e308", "1e-300", "-0.12"}) {
     out.push_back({{"APPEND/EX1_APP.TXT", 14, std::string("0.856 ") + tc, "EX1", {}}, "APPEND\\EX1_APP.TXT, line 14: keel station 4 t/c"});
   }
-  // Hull offsets (the Delftship layout of EX1): a station's x in its fixed
+  // Hull offsets (the FORMAT 2 layout of EX1): a station's x in its fixed
   // field, a point's half-breadth and height.
   out.push_back({{"OFFSETS/OFFS_EX1.TXT", 1, "STATION : 1.0E+308  m   station 1 of 26", "EX1", {}},
                  "OFFSETS\\OFFS_EX1.TXT, line 1: station x"});
@@ -267,25 +267,45 @@ TEST(BadInput, EveryBadValueEndsAsAnInputErrorNamingFileLineAndValue) {
 // longer or the main reefed, and the slips that put the boom end off the
 // deck.  The deck outline aft of the widest point runs on beyond the
 // transom, so a boom that overhangs it sails; otherwise the console gives
-// item 42's room in the file's units and sign, each limit shown as the
-// first millimetre inside it (the example sails with its mast on the aft
-// limit shown), then the cause and the items that set the boom end.  A mast
+// item 42's room in the file's units and sign, no farther forward than the
+// foremost station at 10.5 (the stem lies 0.112 ahead of it; with the x
+// axis reversed, 204 m), each limit shown as the first millimetre inside it
+// (the example sails with its mast on the aft limit shown), then the cause
+// and the items that set the boom end.  A mast
 // ahead of the stem is named as such before its boom end is judged.
-// The specified checks come first: a wrong SCALE fails the volume match with
-// its own lines, and a reversed x axis warns before the boom end is judged.
-struct RigPlacement {
+// The hull's own checks come first: a wrong SCALE fails the volume match
+// with its own lines, and a reversed x axis warns before the boom end is
+// judged.
+struct CasePlacement {
   const char* name;
   std::vector<std::pair<int, std::string>> case_lines;  // line, new text
   int status;
   std::vector<std::string> console;  // in this order
 };
 
+// The example run with each case's lines of the case file edited: its exit
+// status, and its console texts found in the order given.
+void expect_console_in_order(const std::vector<CasePlacement>& cases) {
+  for (const CasePlacement& c : cases) {
+    SCOPED_TRACE(c.name);
+    Mutation m{"INPUT/BRV_EX1_IN.TXT", c.case_lines[0].first, c.case_lines[0].second, "EX1", {}};
+    m.same_file.assign(c.case_lines.begin() + 1, c.case_lines.end());
+    const Outcome out = run_program(m);
+    EXPECT_EQ(out.status, c.status) << out.console;
+    std::size_t at = 0;
+    for (const std::string& text : c.console) {
+      at = out.console.find(text, at);
+      ASSERT_NE(at, std::string::npos) << text << "\nnot found in order in\n" << out.console;
+    }
+  }
+}
+
 TEST(MastAndBoomOverTheHull, OverhangsTheDeckCarriesSailAndTheOthersAreNamed) {
   const std::string where = " INPUT\\BRV_EX1_IN.TXT, line 86: item 42 (x_reference)\n";
-  const std::string room = " must lie between 1.406 and 10.612 offsets units\n";
+  const std::string room = " must lie between 1.406 and 10.499 offsets units\n";
   const std::string boom_items = " boom end 4.62 m aft of the mast: DMAST1 0.17 m (item 33) + E 4.45 m (item 28)\n";
   const std::string fatal = "\n fatal error occured";
-  const RigPlacement cases[] = {
+  expect_console_in_order({
       // 6.8 - 0.17 - 4.45 = 2.18 of the example; 4.5 puts the boom end
       // 0.12 m aft of the transom: the speed is the one it had before the
       // overhang was refused.
@@ -306,7 +326,7 @@ TEST(MastAndBoomOverTheHull, OverhangsTheDeckCarriesSailAndTheOthersAreNamed) {
       // Reefed to 80 % of P the foot is 3.808 m: the boom end 3.978 m aft
       // of the mast, and the aft limit 1.24979.
       {"main reefed, mast at 1.0", {{86, "1.0"}, {56, "80"}}, kFatalPath,
-       {where + " must lie between 1.250 and 10.612 offsets units\n" +
+       {where + " must lie between 1.250 and 10.499 offsets units\n" +
         " puts the boom end 2.98 m aft of the transom, where the deck has no breadth\n" +
         " boom end 3.978 m aft of the mast: DMAST1 0.17 m (item 33) + foot 3.808 m\n" +
         " foot: E 4.45 m (item 28), reefed by a hoist of 80 % of P (item 27)\n" + fatal}},
@@ -315,21 +335,42 @@ TEST(MastAndBoomOverTheHull, OverhangsTheDeckCarriesSailAndTheOthersAreNamed) {
        {" unable to match the prescribed VOLUME\n check SCALE for consistency\n\n fatal error occured"}},
       {"x axis reversed", {{78, "2"}}, kFatalPath,
        {" ship might be sailing backwards !\n       execution continues        \n",
-        where + " must lie between -204.216 and 6.678 offsets units\n" +
+        where + " must lie between 0.001 and 6.678 offsets units\n" +
             " puts the boom end 0.92 m aft of the transom, where the deck has no breadth\n" + boom_items + fatal}},
-  };
-  for (const RigPlacement& c : cases) {
-    SCOPED_TRACE(c.name);
-    Mutation m{"INPUT/BRV_EX1_IN.TXT", c.case_lines[0].first, c.case_lines[0].second, "EX1", {}};
-    m.same_file.assign(c.case_lines.begin() + 1, c.case_lines.end());
-    const Outcome out = run_program(m);
-    EXPECT_EQ(out.status, c.status) << out.console;
-    std::size_t at = 0;
-    for (const std::string& text : c.console) {
-      at = out.console.find(text, at);
-      ASSERT_NE(at, std::string::npos) << text << "\nnot found in order in\n" << out.console;
-    }
-  }
+  });
+}
+
+// The keel root (case item 43) or the rudder root (item 44) of the example
+// with its leading edge forward of the foremost station, at x = 10.5: each
+// sailed on without a word, or ended on a negative rudder span (printed as
+// asterisks for 1450), the volume match or the restart sequence.  Refused
+// before the hull is built, with the range in offsets units (the rudder's
+// starts one root chord, 0.42 m, or 0.36 m for the twin rudders, ahead of
+// the transom) and the distance.  A rudder whose leading edge stands on the
+// foremost station sails.
+TEST(AppendageRootsOverTheHull, LeadingEdgeForwardOfTheForemostStationIsNamed) {
+  const std::string keel = " INPUT\\BRV_EX1_IN.TXT, line 88: item 43 (keel_x_input)\n"
+                           " must lie between 0 and 10.5 offsets units\n";
+  const std::string rudder = " INPUT\\BRV_EX1_IN.TXT, line 90: item 44 (rudder_x)\n"
+                             " must lie between 0.42 and 10.5 offsets units\n";
+  const std::string fatal = "\n fatal error occured";
+  expect_console_in_order({
+      {"rudder 0.5 m ahead", {{90, "11.0"}}, kFatalPath,
+       {rudder + " puts the rudder's leading edge 0.5 m forward of the foremost station\n" + fatal}},
+      {"rudder 4 m ahead", {{90, "14.5"}}, kFatalPath,
+       {rudder + " puts the rudder's leading edge 4 m forward of the foremost station\n" + fatal}},
+      {"rudder 1450 for 1.45", {{90, "1450"}}, kFatalPath,
+       {rudder + " puts the rudder's leading edge 1440 m forward of the foremost station\n" + fatal}},
+      {"twin rudders 0.5 m ahead", {{90, "11.0"}, {104, "EX1_TWN.TXT"}}, kFatalPath,
+       {" INPUT\\BRV_EX1_IN.TXT, line 90: item 44 (rudder_x)\n must lie between 0.36 and 10.5 offsets units\n"
+        " puts the rudder's leading edge 0.5 m forward of the foremost station\n" +
+        fatal}},
+      {"rudder on the foremost station", {{90, "10.5"}}, 0, {" V_boat  =   "}},
+      {"keel root 1.5 m ahead", {{88, "12"}}, kFatalPath,
+       {keel + " puts the keel root's leading edge 1.5 m forward of the foremost station\n" + fatal}},
+      {"keel root 9.5 m ahead", {{88, "20"}}, kFatalPath,
+       {keel + " puts the keel root's leading edge 9.5 m forward of the foremost station\n" + fatal}},
+  });
 }
 
 // Hull offsets from which no hull can be built, each of which ended on the
