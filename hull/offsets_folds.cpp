@@ -260,8 +260,9 @@ class KeelLine {
     if (j == 0 || j + 1 >= n) return false;
     const std::size_t beyond = j < k ? j - 1 : j + 1;
     if (k == 0 || k == n - 1) {
+      if (j < k ? j < 2 : j + 2 >= n) return false;
       const std::size_t next = j < k ? j - 2 : j + 2;
-      return next < n && depth(j) < through(next, beyond, j) - limit;  // wraps past 0 to a large index
+      return depth(j) < through(next, beyond, j) - limit;
     }
     const std::size_t other = j < k ? k + 1 : k - 1;
     return depth(j) < through(beyond, other, j) - limit;
