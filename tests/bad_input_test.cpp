@@ -434,23 +434,54 @@ TEST(BadInput, UnbuildableHullsEndNamingTheStationOrTheKeelLine) {
   expect_named_ends(unbuildable_hulls(), [](int status) { return status == kFatalPath; });
 }
 
-// A skeg drawn on the centreline of the example over stations 8 to 10, 0.15
-// deep and 2 cm in half-breadth (each keel point (0, z) drawn as (0, z -
-// 0.15), (0.02, z - 0.15), (0.02, z)), is no fold: the hull sails, with the
-// warning on the stations a heeled waterline meets more than twice, to the
-// speed it had before any fold was refused.
-TEST(FairHulls, SkegOverThreeStationsSailsAsBefore) {
-  auto skeg = [](double z) {
+// Skegs drawn on the centreline of the example (each keel point (0, z)
+// drawn as (0, z - d), (0.02, z - d), (0.02, z)) are no folds, whatever
+// their depth from station to station: the hull sails, with the warning on
+// the stations a heeled waterline meets more than twice, to the speed it had
+// before any fold was refused.  So does a keel point written 0.094 for
+// 0.0094, which the cleaning lays back.
+TEST(FairHulls, SkegsDrawnInTheOffsetsSailAsBefore) {
+  // A skeg 2 cm wide and `d` deep under the keel point at height z, in the
+  // export layout (EX1) or the station-block layout (EX2).
+  auto skeg = [](double z, double d, bool blocks) {
     char text[128];
-    std::snprintf(text, sizeof text, "%14.4f%12.4f\n%14.4f%12.4f\n%14.4f%12.4f", 0.0, z - 0.15, 0.02, z - 0.15,
-                  0.02, z);
+    if (blocks) {
+      std::snprintf(text, sizeof text, "0.0000  %.4f\n0.0200  %.4f\n0.0200  %.4f", z - d, z - d, z);
+    } else {
+      std::snprintf(text, sizeof text, "%14.4f%12.4f\n%14.4f%12.4f\n%14.4f%12.4f", 0.0, z - d, 0.02, z - d, 0.02, z);
+    }
     return std::string(text);
   };
-  Mutation m{"OFFSETS/OFFS_EX1.TXT", 207, skeg(0.1061), "EX1", {}, {{236, skeg(0.0646)}, {265, skeg(0.0320)}}};
-  const Outcome out = run_program(m);
-  EXPECT_EQ(out.status, 0) << out.console;
-  EXPECT_NE(out.console.find(" Warning: a heeled waterline meets the contour of"), std::string::npos) << out.console;
-  EXPECT_NE(out.console.find(" V_boat  =   6.21757"), std::string::npos) << out.console;
+  struct Case {
+    const char* what;
+    Mutation m;
+    const char* speed;
+    bool crossing;
+  };
+  const Case cases[] = {
+      {"EX1, 0.15 deep on stations 8 to 10",
+       {"OFFSETS/OFFS_EX1.TXT", 207, skeg(0.1061, 0.15, false), "EX1", {}, {{236, skeg(0.0646, 0.15, false)}, {265, skeg(0.0320, 0.15, false)}}},
+       " V_boat  =   6.21757", true},
+      {"EX2, tapering 0.6 and 0.1 deep on stations 12 and 13",
+       {"OFFSETS/OFFS_EX2.TXT", 283, skeg(0.0, 0.6, true), "EX2", {},
+        {{282, "4.6200  26"}, {307, "5.0400  26"}, {308, skeg(0.0024, 0.1, true)}}},
+       " V_boat  =   6.58007", true},
+      {"EX2, 0.2, 0.9 and 0.2 deep on stations 11 to 13",
+       {"OFFSETS/OFFS_EX2.TXT", 258, skeg(0.0094, 0.2, true), "EX2", {},
+        {{257, "4.2000  26"}, {282, "4.6200  26"}, {283, skeg(0.0, 0.9, true)}, {307, "5.0400  26"},
+         {308, skeg(0.0024, 0.2, true)}}},
+       " V_boat  =   6.53779", true},
+      {"EX1, keel point of station 11 written 0.094 for 0.0094",
+       {"OFFSETS/OFFS_EX1.TXT", 294, "        0.0000       0.094", "EX1", {}}, " V_boat  =   6.210777", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome out = run_program(c.m);
+    EXPECT_EQ(out.status, 0) << out.console;
+    EXPECT_EQ(out.console.find(" Warning: a heeled waterline meets the contour of") != std::string::npos, c.crossing)
+        << out.console;
+    EXPECT_NE(out.console.find(c.speed), std::string::npos) << out.console;
+  }
 }
 
 }  // namespace
