@@ -23,6 +23,7 @@ struct DrawnStation {
   int s = 0;            // in read order
   int keel = -1;        // the keel point as drawn (innermost), in OffsetsSource::points
   int lowest = -1;      // the lowest point (the first of several as low)
+  int highest = -1;     // the highest point (the first of several as high)
   double x = 0.0;       // forward
   double z_keel = 0.0;  // up
   double z_low = 0.0;
@@ -38,26 +39,23 @@ struct DrawnHull {
 DrawnStation draw_station(const OffsetsSource& src, int s, int skip = -1) {
   DrawnStation d;
   d.s = s;
-  double top = 0.0;
   for (int i = src.first[s]; i < src.first[s + 1]; ++i) {
     if (i == skip) continue;
     const PointAsRead& p = point(src, i);
     if (d.keel < 0) {
-      top = p.z;
-      d.keel = i;
-      d.lowest = i;
+      d.keel = d.lowest = d.highest = i;
       continue;
     }
-    top = std::max(top, p.z);
     const PointAsRead& k = point(src, d.keel);
     if (p.y < k.y || (p.y == k.y && p.z < k.z)) d.keel = i;
     if (p.z < point(src, d.lowest).z) d.lowest = i;
+    if (p.z > point(src, d.highest).z) d.highest = i;
   }
   if (d.keel < 0) return d;
   d.x = src.x[s];
   d.z_keel = point(src, d.keel).z;
   d.z_low = point(src, d.lowest).z;
-  d.height = top - d.z_keel;
+  d.height = point(src, d.highest).z - d.z_keel;
   return d;
 }
 
@@ -100,22 +98,13 @@ bool mostly_below(const OffsetsSource& src, const DrawnStation& d, double limit,
 }
 
 Stance stance(const OffsetsSource& src, const DrawnStation& d, double depth) {
-  const double limit = kFoldedHeightShare * depth;
-  const DrawnStation rest = draw_station(src, d.s, d.keel);
-  double y_top = point(src, d.keel).y;
-  double z_top = d.z_keel;
-  for (int i = src.first[d.s]; i < src.first[d.s + 1]; ++i) {
-    if (point(src, i).z > z_top) {
-      z_top = point(src, i).z;
-      y_top = point(src, i).y;
-    }
-  }
   // Widest at the bottom, and without its keel point still mostly below
   // its innermost point: the whole section inverted.
-  if (point(src, d.lowest).y > y_top && rest.keel >= 0 && mostly_below(src, rest, 0.0, d.keel)) {
-    return Stance::upside_down;
+  if (point(src, d.lowest).y > point(src, d.highest).y) {
+    const DrawnStation rest = draw_station(src, d.s, d.keel);
+    if (rest.keel >= 0 && mostly_below(src, rest, 0.0, d.keel)) return Stance::upside_down;
   }
-  return mostly_below(src, d, limit, -1) ? Stance::keel_point_above : Stance::upright;
+  return mostly_below(src, d, kFoldedHeightShare * depth, -1) ? Stance::keel_point_above : Stance::upright;
 }
 
 bool by_x(const DrawnStation& a, const DrawnStation& b) { return a.x < b.x; }
@@ -235,11 +224,10 @@ class KeelLine {
   // line with the straight continuation of the two stations there (within
   // `limit`), and the station beside it reaches deeper than k's keel point
   // or hangs below its own by more than `limit`, the body goes on to that
-  // side.  It is the body's
-  // bottom when it goes on to both sides; or to one side, where the station
-  // beside it lies deeper than `limit` below the continuation of the two
-  // stations on the other side (the body starts at k); or when a station
-  // beside it carries the body on (continues_beside).
+  // side.  It is the body's bottom when it goes on to both sides; or to one
+  // side, where the station beside it lies deeper than `limit` below the
+  // continuation of the two stations on the other side (the body starts at
+  // k); or when a station beside it carries the body on (continues_beside).
   bool bottom_of_drawn_body(std::size_t k, double limit) const {
     const std::size_t n = size();
     if (k == 0 || k == n - 1) return continues_beside(k, limit);
@@ -345,6 +333,25 @@ double chord_beside(const std::vector<DrawnStation>& st, std::size_t k) {
                      {station_name(src, d, signs), lines, off < 0.0 ? kOneStationAppendage : std::string_view()});
 }
 
+// "the station beside it (line <n>)", n the line of its lowest point.
+std::string beside(const OffsetsSource& src, const DrawnStation& next) {
+  return "the station beside it (line " + std::to_string(line_of(src, next.lowest)) + ")";
+}
+
+// End station k standing apart, named by its station line and x.
+[[noreturn]] void refuse_station_apart(textio::Units& units, const OffsetsSource& src, const DrawnHull& hull,
+                                       const FileSigns& signs, std::size_t k) {
+  const std::vector<DrawnStation>& st = hull.stations;
+  const DrawnStation& d = st[k];
+  const DrawnStation& next = st[k == 0 ? 1 : st.size() - 2];
+  refuse_input_value(units, units.file_name(kOffsetsUnit), src.station_line[d.s],
+                     "station x " + station_x_text(units, src, signs, d.s),
+                     "puts the station " + figure(std::fabs(d.x - next.x)) + (k == 0 ? " aft" : " forward") +
+                         " of the next one",
+                     {"its keel point lies " + figure(next.z_low - d.z_low) + " below that of " + beside(src, next),
+                      station_name(src, d, signs)});
+}
+
 // Rule 2: the keel point that stands out most below the keel line around
 // it, where no station beside it carries the same body.
 void refuse_keel_point_out_of_line(textio::Units& units, const OffsetsSource& src, const DrawnHull& hull,
@@ -366,28 +373,19 @@ void refuse_keel_point_out_of_line(textio::Units& units, const OffsetsSource& sr
   }
   if (worst == n) return;
   const bool end = worst == 0 || worst == n - 1;
-  if (!(end && stands_apart(st, worst))) {
-    // A station beside it written too high is the one to mend.
-    if (worst >= 1 && line.raised(worst - 1, worst, limit)) {
-      refuse_keel_point_off_chord(units, src, hull, signs, worst - 1);
-    }
-    if (line.raised(worst + 1, worst, limit)) refuse_keel_point_off_chord(units, src, hull, signs, worst + 1);
-    if (!end) refuse_keel_point_off_chord(units, src, hull, signs, worst);
+  if (end && stands_apart(st, worst)) refuse_station_apart(units, src, hull, signs, worst);
+  // A station beside it written too high is the one to mend.
+  if (worst >= 1 && line.raised(worst - 1, worst, limit)) {
+    refuse_keel_point_off_chord(units, src, hull, signs, worst - 1);
   }
+  if (line.raised(worst + 1, worst, limit)) refuse_keel_point_off_chord(units, src, hull, signs, worst + 1);
+  if (!end) refuse_keel_point_off_chord(units, src, hull, signs, worst);
   const DrawnStation& d = st[worst];
-  const std::string file = units.file_name(kOffsetsUnit);
-  const std::string name = station_name(src, d, signs);
   const DrawnStation& next = st[worst == 0 ? 1 : n - 2];
-  const std::string drop = figure(next.z_low - d.z_low);
-  const std::string beside = "the station beside it (line " + std::to_string(line_of(src, next.lowest)) + ")";
-  if (stands_apart(st, worst)) {
-    refuse_input_value(units, file, src.station_line[d.s], "station x " + station_x_text(units, src, signs, d.s),
-                       "puts the station " + figure(std::fabs(d.x - next.x)) + (worst == 0 ? " aft" : " forward") +
-                           " of the next one",
-                       {"its keel point lies " + drop + " below that of " + beside, name});
-  }
-  refuse_input_value(units, file, line_of(src, d.lowest), "keel point " + height_text(units, src, signs, d.lowest),
-                     "lies " + drop + " below the keel point of " + beside, {name, kOneStationAppendage});
+  refuse_input_value(units, units.file_name(kOffsetsUnit), line_of(src, d.lowest),
+                     "keel point " + height_text(units, src, signs, d.lowest),
+                     "lies " + figure(next.z_low - d.z_low) + " below the keel point of " + beside(src, next),
+                     {station_name(src, d, signs), kOneStationAppendage});
 }
 
 }  // namespace
