@@ -423,6 +423,44 @@ std::vector<BadInput> unbuildable_hulls() {
         std::tuple{106, "        1.3670      -1", "line 106: height -1\n lies 1.348 below"}}) {
     out.push_back({{"OFFSETS/OFFS_EX1.TXT", line, text, "EX1", {}}, named});
   }
+  // Station 18 of EX2 drawn upside down, every height with the wrong sign
+  // (it ran for minutes in the heeled hydrostatics, then ended on a cause
+  // elsewhere), and station 25 of EX1 written 1 m high (it made the stem
+  // beside it look deep): each is named by its own lines.
+  {
+    const std::vector<std::string> lines = read_lines(brevanto::testing::example_case_folder() / "OFFSETS/OFFS_EX2.TXT");
+    Mutation m{"OFFSETS/OFFS_EX2.TXT", 432, lines.at(431), "EX2", {}};
+    for (int line = 433; line <= 456; ++line) {
+      std::istringstream point(lines.at(static_cast<std::size_t>(line - 1)));
+      std::string y;
+      std::string z;
+      point >> y >> z;
+      m.same_file.emplace_back(line, y + "  " + (z[0] == '-' ? z.substr(1) : "-" + z));
+    }
+    out.push_back({m,
+                   " OFFSETS\\OFFS_EX2.TXT, line 432: station x 7.1400\n"
+                   " has its section drawn upside down, the keel point highest\n"
+                   " station 18 from aft, x = 7.14\n"
+                   " its keel point -0.0591 and all its points stand on lines 433 to 456\n"});
+  }
+  {
+    const std::vector<std::string> lines = read_lines(brevanto::testing::example_case_folder() / "OFFSETS/OFFS_EX1.TXT");
+    Mutation m{"OFFSETS/OFFS_EX1.TXT", 697, lines.at(696), "EX1", {}};
+    for (int line = 700; line <= 723; ++line) {
+      std::istringstream point(lines.at(static_cast<std::size_t>(line - 1)));
+      double y = 0.0;
+      double z = 0.0;
+      point >> y >> z;
+      char text[40];
+      std::snprintf(text, sizeof text, "%14.4f%12.4f", y, z + 1.0);
+      m.same_file.emplace_back(line, text);
+    }
+    out.push_back({m,
+                   " OFFSETS\\OFFS_EX1.TXT, line 700: keel point 1.4399\n"
+                   " lies 0.7315 above the straight line between the keel points beside it\n"
+                   " station 25 from aft, x = 10.08\n"
+                   " the keel points beside it stand on lines 671 and 729\n"});
+  }
   out.push_back({{"OFFSETS/OFFS_EX3.TXT", 285, "4.7200  0.3232  2.7", "EX3", {}},
                  " OFFSETS\\OFFS_EX3.TXT, line 285: height 2.7\n"
                  " lies 1.016 below the keel point of its station (1.6843 on line 288)\n"
