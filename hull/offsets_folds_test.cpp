@@ -378,7 +378,8 @@ TEST(FoldedOffsets, AnAppendageDrawnOnOneStationIsRefused) {
 // heights down) leaves its station with no keel point to judge by: every
 // other point lies below it.  The station is left to the section
 // processing, which continues its contour to the centreline from its
-// lowest points, as before the fold rules.
+// lowest points, as before the fold rules.  It still counts when a fold
+// farther forward names its station from aft.
 TEST(FoldedOffsets, AKeelPointWrittenAboveTheDeckIsLeftAlone) {
   const LinesPlanHull hull;
   const std::vector<double> xs = even(21);
@@ -389,6 +390,11 @@ TEST(FoldedOffsets, AKeelPointWrittenAboveTheDeckIsLeftAlone) {
     const HullRead r = read_hull(hull, write_file(list, format).text, format);
     EXPECT_FALSE(r.refused) << r.console;
     EXPECT_EQ(r.status, HullReadStatus::ok) << r.console;
+
+    list[10].points[9].second = -1.0;
+    const HullRead folded = read_hull(hull, write_file(list, format).text, format);
+    EXPECT_TRUE(folded.refused);
+    EXPECT_NE(folded.console.find("\n station 11 from aft, x = "), std::string::npos) << folded.console;
   }
 }
 
