@@ -308,21 +308,14 @@ bool stands_apart(const std::vector<DrawnStation>& st, std::size_t k) {
   return own > kStationApartRatio * widest;
 }
 
-// Height of the straight line between the lowest points of the stations
-// beside interior station k, at k.
-double chord_beside(const std::vector<DrawnStation>& st, std::size_t k) {
-  const DrawnStation& aft = st[k - 1];
-  const DrawnStation& fwd = st[k + 1];
-  return aft.z_low + (fwd.z_low - aft.z_low) * (st[k].x - aft.x) / (fwd.x - aft.x);
-}
-
 // Interior station k's keel point, named with the straight line between the
 // keel points beside it: "below" or "above" it.
 [[noreturn]] void refuse_keel_point_off_chord(textio::Units& units, const OffsetsSource& src, const DrawnHull& hull,
                                               const FileSigns& signs, std::size_t k) {
   const std::vector<DrawnStation>& st = hull.stations;
   const DrawnStation& d = st[k];
-  const double off = d.z_low - chord_beside(st, k);
+  // Height above the straight line between the stations beside it.
+  const double off = d.z_low + KeelLine(st).through(k - 1, k + 1, k);
   const std::string lines = "the keel points beside it stand on lines " +
                             std::to_string(line_of(src, st[k - 1].lowest)) + " and " +
                             std::to_string(line_of(src, st[k + 1].lowest));
