@@ -18,7 +18,8 @@ namespace {
 const PointAsRead& point(const OffsetsSource& src, int i) { return src.points[static_cast<std::size_t>(i)]; }
 long line_of(const OffsetsSource& src, int i) { return point(src, i).line; }
 
-// One station as drawn: its keel point, its lowest point and its height.
+// One station as drawn: its keel point, its lowest and highest points and
+// its height.
 struct DrawnStation {
   int s = 0;            // in read order
   int keel = -1;        // the keel point as drawn (innermost), in OffsetsSource::points
@@ -27,12 +28,8 @@ struct DrawnStation {
   double x = 0.0;       // forward
   double z_keel = 0.0;  // up
   double z_low = 0.0;
+  double z_high = 0.0;
   double height = 0.0;  // keel point to highest point
-};
-
-struct DrawnHull {
-  std::vector<DrawnStation> stations;  // those judged, in x order
-  double depth = 0.0;                  // the hull's depth
 };
 
 // Station s as drawn, leaving out point `skip` (none when negative).
@@ -55,17 +52,21 @@ DrawnStation draw_station(const OffsetsSource& src, int s, int skip = -1) {
   d.x = src.x[s];
   d.z_keel = point(src, d.keel).z;
   d.z_low = point(src, d.lowest).z;
-  d.height = point(src, d.highest).z - d.z_keel;
+  d.z_high = point(src, d.highest).z;
+  d.height = d.z_high - d.z_keel;
   return d;
 }
 
-// The stations with points, in read order.
+bool by_x(const DrawnStation& a, const DrawnStation& b) { return a.x < b.x; }
+
+// The stations with points, in x order.
 std::vector<DrawnStation> draw_stations(const OffsetsSource& src) {
   std::vector<DrawnStation> drawn;
   for (int s = 1; s <= src.nsta; ++s) {
     const DrawnStation d = draw_station(src, s);
     if (d.keel >= 0) drawn.push_back(d);
   }
+  std::sort(drawn.begin(), drawn.end(), by_x);
   return drawn;
 }
 
@@ -79,49 +80,20 @@ double hull_depth(const std::vector<DrawnStation>& drawn) {
   return *q;
 }
 
-// How a station stands: upright; with its keel point alone written above
-// the rest (above its deck: a sign slip in a file that measures heights
-// down); or upside down, its section inverted about a level line, so that
-// without its keel point the points still lie mostly below the innermost
-// one left.
-enum class Stance { upright, keel_point_above, upside_down };
-
-bool mostly_below(const OffsetsSource& src, const DrawnStation& d, double limit, int skip) {
+// Widest at the bottom, and without its keel point still mostly below its
+// innermost point: the whole section inverted about a level line.
+bool upside_down(const OffsetsSource& src, const DrawnStation& d) {
+  if (!(point(src, d.lowest).y > point(src, d.highest).y)) return false;
+  const DrawnStation rest = draw_station(src, d.s, d.keel);
+  if (rest.keel < 0) return false;
   int below = 0;
   int count = 0;
   for (int i = src.first[d.s]; i < src.first[d.s + 1]; ++i) {
-    if (i == skip) continue;
+    if (i == d.keel) continue;
     ++count;
-    below += point(src, i).z < d.z_keel - limit ? 1 : 0;
+    below += point(src, i).z < rest.z_keel ? 1 : 0;
   }
   return 2 * below > count;
-}
-
-Stance stance(const OffsetsSource& src, const DrawnStation& d, double depth) {
-  // Widest at the bottom, and without its keel point still mostly below
-  // its innermost point: the whole section inverted.
-  if (point(src, d.lowest).y > point(src, d.highest).y) {
-    const DrawnStation rest = draw_station(src, d.s, d.keel);
-    if (rest.keel >= 0 && mostly_below(src, rest, 0.0, d.keel)) return Stance::upside_down;
-  }
-  return mostly_below(src, d, kFoldedHeightShare * depth, -1) ? Stance::keel_point_above : Stance::upright;
-}
-
-bool by_x(const DrawnStation& a, const DrawnStation& b) { return a.x < b.x; }
-
-// The hull's depth and the stations to judge, in x order: the upright ones
-// (a keel point written above the rest leaves its station without a keel
-// point to judge by; the section processing continues its contour to the
-// centreline from its lowest points).
-DrawnHull draw_hull(const OffsetsSource& src) {
-  const std::vector<DrawnStation> drawn = draw_stations(src);
-  DrawnHull hull;
-  hull.depth = hull_depth(drawn);
-  for (const DrawnStation& d : drawn) {
-    if (stance(src, d, hull.depth) == Stance::upright) hull.stations.push_back(d);
-  }
-  std::sort(hull.stations.begin(), hull.stations.end(), by_x);
-  return hull;
 }
 
 // A number the way the file writes it: value `k` of its line (for a FORMAT 2
@@ -159,237 +131,385 @@ struct FileSigns {
   double z(double stored) const { return zaxis ? stored : -stored; }
 };
 
-// Height of point i as written.
-std::string height_text(const textio::Units& units, const OffsetsSource& src, const FileSigns& signs, int i) {
-  return as_written(units, line_of(src, i), src.format == 1 ? 2 : 1, false, signs.z(point(src, i).z));
-}
+// What the messages quote from the file: heights and station x as written,
+// stations counted from aft among all stations of the file.
+struct Quoting {
+  const textio::Units& units;
+  const OffsetsSource& src;
+  FileSigns signs;
 
-// Station x as written.
-std::string station_x_text(const textio::Units& units, const OffsetsSource& src, const FileSigns& signs, int s) {
-  return as_written(units, src.station_line[s], 0, src.format == 2, signs.x(src.x[s]));
-}
-
-// The station counted from aft among all stations of the file.
-std::string station_name(const OffsetsSource& src, const DrawnStation& d, const FileSigns& signs) {
-  int m = 1;
-  for (int s = 1; s <= src.nsta; ++s) m += src.x[s] < d.x ? 1 : 0;
-  return describe_station(m, signs.x(d.x));
-}
-
-// The closing line of a refusal that may meet a fin drawn on one station.
-constexpr std::string_view kOneStationAppendage =
-    "a keel or skeg drawn on one station only belongs in the appendage file";
-
-// The keel line of the stations judged, through their lowest points (from
-// which the cleaning measures each section), as depths (down positive).
-class KeelLine {
- public:
-  explicit KeelLine(const std::vector<DrawnStation>& st) : st_(st) {}
-  std::size_t size() const { return st_.size(); }
-  double depth(std::size_t i) const { return -st_[i].z_low; }
-  // Depth at station k of the straight line through stations i and j.
-  double through(std::size_t i, std::size_t j, std::size_t k) const {
-    return depth(i) + (depth(j) - depth(i)) * (st_[k].x - st_[i].x) / (st_[j].x - st_[i].x);
+  std::string height(int i) const {
+    return as_written(units, line_of(src, i), src.format == 1 ? 2 : 1, false, signs.z(point(src, i).z));
   }
-  // How far station k lies below what the stations on each side of it give
-  // by straight continuation, both sides (see the header).
-  double jut(std::size_t k) const {
-    const std::size_t n = size();
-    double given = 0.0;
-    if (k == 0) {
-      given = std::max(through(1, 2, k), depth(1));
-    } else if (k == n - 1) {
-      given = std::max(through(n - 2, n - 3, k), depth(n - 2));
-    } else {
-      const double aft = k >= 2 ? through(k - 2, k - 1, k) : through(k - 1, k + 1, k);
-      const double fwd = k + 2 < n ? through(k + 1, k + 2, k) : through(k - 1, k + 1, k);
-      given = std::max(aft, fwd);
-    }
-    return depth(k) - given;
+  std::string station_x(int s) const {
+    return as_written(units, src.station_line[s], 0, src.format == 2, signs.x(src.x[s]));
   }
-  // Whether a station beside k, deeper than the station beyond it, lies
-  // more than `limit` below the straight continuation of the two stations
-  // beyond it: the body drawn at k goes on there, a keel or skeg drawn over
-  // two or more stations.  (A knuckle of the keel line, where an overhang
-  // meets the run, puts the station beyond it below the run's continuation
-  // too, but that station stands higher than the run.)
-  bool continues_beside(std::size_t k, double limit) const {
-    const std::size_t n = size();
-    return (k >= 3 && depth(k - 1) > depth(k - 2) && depth(k - 1) - through(k - 3, k - 2, k - 1) > limit) ||
-           (k + 3 < n && depth(k + 1) > depth(k + 2) && depth(k + 1) - through(k + 3, k + 2, k + 1) > limit);
+  std::string station(const DrawnStation& d) const {
+    int m = 1;
+    for (int s = 1; s <= src.nsta; ++s) m += src.x[s] < d.x ? 1 : 0;
+    return describe_station(m, signs.x(d.x));
   }
-  // Whether the lowest point of interior station k, hanging below its own
-  // keel point, is the bottom of a body drawn over the stations beside it
-  // as well (a keel drawn with its thickness): on a side where it lies in
-  // line with the straight continuation of the two stations there (within
-  // `limit`), and the station beside it reaches deeper than k's keel point
-  // or hangs below its own by more than `limit`, the body goes on to that
-  // side.  It is the body's bottom when it goes on to both sides; or to one
-  // side, where the station beside it lies deeper than `limit` below the
-  // continuation of the two stations on the other side (the body starts at
-  // k); or when a station beside it carries the body on (continues_beside).
-  bool bottom_of_drawn_body(std::size_t k, double limit) const {
-    const std::size_t n = size();
-    if (k == 0 || k == n - 1) return continues_beside(k, limit);
-    const double keel = -st_[k].z_keel;
-    const bool aft = k >= 2 && depth(k) - through(k - 2, k - 1, k) <= limit && reaches(k - 1, keel, limit);
-    const bool fwd = k + 2 < n && depth(k) - through(k + 2, k + 1, k) <= limit && reaches(k + 1, keel, limit);
-    const bool starts_aft = aft && k + 2 < n && depth(k - 1) - through(k + 2, k + 1, k - 1) > limit;
-    const bool starts_fwd = fwd && k >= 2 && depth(k + 1) - through(k - 2, k - 1, k + 1) > limit;
-    return (aft && fwd) || starts_aft || starts_fwd || continues_beside(k, limit);
+  // "line <a>" or "lines <a> to <b>".
+  static std::string lines(long a, long b) {
+    return a == b ? "line " + std::to_string(a) : "lines " + std::to_string(a) + " to " + std::to_string(b);
   }
-  // Whether interior station j, beside station k, stands higher than
-  // `limit` above the straight line between the station beyond it and the
-  // station on the other side of k (k left out; for an end station k, above
-  // the continuation of the two stations beyond j): written too high, it
-  // draws the continuations at k up, and k looks deep.
-  bool raised(std::size_t j, std::size_t k, double limit) const {
-    const std::size_t n = size();
-    if (j == 0 || j + 1 >= n) return false;
-    const std::size_t beyond = j < k ? j - 1 : j + 1;
-    if (k == 0 || k == n - 1) {
-      if (j < k ? j < 2 : j + 2 >= n) return false;
-      const std::size_t next = j < k ? j - 2 : j + 2;
-      return depth(j) < through(next, beyond, j) - limit;
-    }
-    const std::size_t other = j < k ? k + 1 : k - 1;
-    return depth(j) < through(beyond, other, j) - limit;
-  }
-
- private:
-  // Whether station j reaches deeper than `keel` (a depth), or its lowest
-  // point hangs more than `limit` below its own keel point.
-  bool reaches(std::size_t j, double keel, double limit) const {
-    return depth(j) > keel || st_[j].z_keel - st_[j].z_low > limit;
-  }
-
-  const std::vector<DrawnStation>& st_;
 };
 
-// Rule 1: the deepest point below its own station's keel point, unless it
-// is the bottom of a body drawn over the stations beside it as well.
-void refuse_folded_height(textio::Units& units, const OffsetsSource& src, const DrawnHull& hull,
-                          const FileSigns& signs) {
-  const KeelLine line(hull.stations);
-  const double limit = kFoldedHeightShare * hull.depth;
-  const double body = kDrawnBodyShare * hull.depth;
-  std::size_t worst = line.size();
-  double worst_drop = limit;
-  for (std::size_t k = 0; k < line.size(); ++k) {
-    const DrawnStation& d = hull.stations[k];
-    const double drop = d.z_keel - d.z_low;
-    if (drop <= worst_drop) continue;
-    if (line.size() >= 3 && line.bottom_of_drawn_body(k, body)) continue;
-    worst = k;
-    worst_drop = drop;
+// ---------------------------------------------------------------- contours
+
+// Station d's points from its keel end to its top end (see the header).
+std::vector<int> contour_of(const OffsetsSource& src, const DrawnStation& d) {
+  std::vector<int> contour;
+  for (int i = src.first[d.s]; i < src.first[d.s + 1]; ++i) contour.push_back(i);
+  int rises = 0;
+  int falls = 0;
+  for (std::size_t i = 1; i < contour.size(); ++i) {
+    const double step = point(src, contour[i]).z - point(src, contour[i - 1]).z;
+    rises += step > 0.0 ? 1 : 0;
+    falls += step < 0.0 ? 1 : 0;
   }
-  if (worst == line.size()) return;
-  const DrawnStation& d = hull.stations[worst];
-  refuse_input_value(units, units.file_name(kOffsetsUnit), line_of(src, d.lowest),
-                     "height " + height_text(units, src, signs, d.lowest),
-                     "lies " + figure(worst_drop) + " below the keel point of its station (" +
-                         height_text(units, src, signs, d.keel) + " on line " + std::to_string(line_of(src, d.keel)) +
-                         ")",
-                     {station_name(src, d, signs), kOneStationAppendage});
+  const bool wider_first = point(src, contour.front()).y > point(src, contour.back()).y;
+  if (falls > rises || (falls == rises && wider_first)) std::reverse(contour.begin(), contour.end());
+  return contour;
 }
 
-// An end station farther from the next one than kStationApartRatio times
-// any other spacing stands apart: its x is the value written wrong.
-bool stands_apart(const std::vector<DrawnStation>& st, std::size_t k) {
-  const std::size_t n = st.size();
-  if (k != 0 && k != n - 1) return false;
-  const double own = k == 0 ? st[1].x - st[0].x : st[n - 1].x - st[n - 2].x;
-  double widest = 0.0;
-  for (std::size_t i = 1; i < n; ++i) {
-    if (i == 1 && k == 0) continue;
-    if (i == n - 1 && k == n - 1) continue;
-    widest = std::max(widest, st[i].x - st[i - 1].x);
-  }
-  return own > kStationApartRatio * widest;
-}
+// A fall of the contour from the point where it turns (`peak`) to the point
+// where it turns back up or ends (`valley`), positions along the contour.
+struct TurnBack {
+  double drop = 0.0;
+  std::size_t peak = 0;
+  std::size_t valley = 0;
+};
 
-// Interior station k's keel point, named with the straight line between the
-// keel points beside it: "below" or "above" it.
-[[noreturn]] void refuse_keel_point_off_chord(textio::Units& units, const OffsetsSource& src, const DrawnHull& hull,
-                                              const FileSigns& signs, std::size_t k) {
-  const std::vector<DrawnStation>& st = hull.stations;
-  const DrawnStation& d = st[k];
-  // Height above the straight line between the stations beside it.
-  const double off = d.z_low + KeelLine(st).through(k - 1, k + 1, k);
-  const std::string lines = "the keel points beside it stand on lines " +
-                            std::to_string(line_of(src, st[k - 1].lowest)) + " and " +
-                            std::to_string(line_of(src, st[k + 1].lowest));
-  refuse_input_value(units, units.file_name(kOffsetsUnit), line_of(src, d.lowest),
-                     "keel point " + height_text(units, src, signs, d.lowest),
-                     "lies " + figure(std::fabs(off)) + (off < 0.0 ? " below" : " above") +
-                         " the straight line between the keel points beside it",
-                     {station_name(src, d, signs), lines, off < 0.0 ? kOneStationAppendage : std::string_view()});
-}
-
-// "the station beside it (line <n>)", n the line of its lowest point.
-std::string beside(const OffsetsSource& src, const DrawnStation& next) {
-  return "the station beside it (line " + std::to_string(line_of(src, next.lowest)) + ")";
-}
-
-// End station k standing apart, named by its station line and x.
-[[noreturn]] void refuse_station_apart(textio::Units& units, const OffsetsSource& src, const DrawnHull& hull,
-                                       const FileSigns& signs, std::size_t k) {
-  const std::vector<DrawnStation>& st = hull.stations;
-  const DrawnStation& d = st[k];
-  const DrawnStation& next = st[k == 0 ? 1 : st.size() - 2];
-  refuse_input_value(units, units.file_name(kOffsetsUnit), src.station_line[d.s],
-                     "station x " + station_x_text(units, src, signs, d.s),
-                     "puts the station " + figure(std::fabs(d.x - next.x)) + (k == 0 ? " aft" : " forward") +
-                         " of the next one",
-                     {"its keel point lies " + figure(next.z_low - d.z_low) + " below that of " + beside(src, next),
-                      station_name(src, d, signs)});
-}
-
-// Rule 2: the keel point that stands out most below the keel line around
-// it, where no station beside it carries the same body.
-void refuse_keel_point_out_of_line(textio::Units& units, const OffsetsSource& src, const DrawnHull& hull,
-                                   const FileSigns& signs) {
-  const std::vector<DrawnStation>& st = hull.stations;
-  const KeelLine line(st);
-  const std::size_t n = st.size();
-  if (n < 3) return;
-  const double limit = kKeelOutOfLineShare * hull.depth;
-  const double body = kDrawnBodyShare * hull.depth;
-  std::size_t worst = n;
-  double worst_jut = limit;
-  for (std::size_t k = 0; k < n; ++k) {
-    const double jut = line.jut(k);
-    if (jut > worst_jut && !line.continues_beside(k, body)) {
-      worst = k;
-      worst_jut = jut;
+// The contour's turning points, falls and rises of `tol` or less left out:
+// positions of alternate highs and lows, the first point first.
+std::vector<std::size_t> turning_points(const OffsetsSource& src, const std::vector<int>& contour, double tol) {
+  auto z = [&](std::size_t i) { return point(src, contour[i]).z; };
+  std::vector<std::size_t> turns{0};
+  int dir = 0;
+  std::size_t extreme = 0;
+  for (std::size_t i = 1; i < contour.size(); ++i) {
+    if (dir == 0) {
+      if (std::fabs(z(i) - z(extreme)) > tol) {
+        dir = z(i) > z(extreme) ? 1 : -1;
+        extreme = i;
+      }
+    } else if ((z(i) - z(extreme)) * dir > 0.0) {
+      extreme = i;
+    } else if ((z(extreme) - z(i)) * dir > tol) {
+      turns.push_back(extreme);
+      dir = -dir;
+      extreme = i;
     }
   }
-  if (worst == n) return;
-  const bool end = worst == 0 || worst == n - 1;
-  if (end && stands_apart(st, worst)) refuse_station_apart(units, src, hull, signs, worst);
-  // A station beside it written too high is the one to mend.
-  if (worst >= 1 && line.raised(worst - 1, worst, limit)) {
-    refuse_keel_point_off_chord(units, src, hull, signs, worst - 1);
+  if (dir != 0) turns.push_back(extreme);
+  return turns;
+}
+
+// Whether the contour falls from its first point to position `to` as a
+// bottom may be drawn: outward no steeper than kDeadriseSlope (negative
+// deadrise), or straight down one vertical line (a keel or skeg drawn down
+// the centreline before its side).
+bool drawn_bottom(const OffsetsSource& src, const std::vector<int>& contour, std::size_t to) {
+  const PointAsRead& a = point(src, contour.front());
+  const PointAsRead& b = point(src, contour[to]);
+  if (a.z - b.z <= kDeadriseSlope * (b.y - a.y)) return true;
+  for (std::size_t i = 1; i <= to; ++i) {
+    if (point(src, contour[i]).y != a.y) return false;
   }
-  if (line.raised(worst + 1, worst, limit)) refuse_keel_point_off_chord(units, src, hull, signs, worst + 1);
-  if (!end) refuse_keel_point_off_chord(units, src, hull, signs, worst);
-  const DrawnStation& d = st[worst];
-  const DrawnStation& next = st[worst == 0 ? 1 : n - 2];
-  refuse_input_value(units, units.file_name(kOffsetsUnit), line_of(src, d.lowest),
-                     "keel point " + height_text(units, src, signs, d.lowest),
-                     "lies " + figure(next.z_low - d.z_low) + " below the keel point of " + beside(src, next),
-                     {station_name(src, d, signs), kOneStationAppendage});
+  return true;
+}
+
+// The falls of the contour beyond `tol`, but for a bottom drawn falling
+// from the keel point.
+std::vector<TurnBack> turns_back(const OffsetsSource& src, const std::vector<int>& contour, double tol) {
+  const std::vector<std::size_t> turns = turning_points(src, contour, tol);
+  std::vector<TurnBack> falls;
+  for (std::size_t r = 0; r + 1 < turns.size(); ++r) {
+    const double drop = point(src, contour[turns[r]]).z - point(src, contour[turns[r + 1]]).z;
+    if (!(drop > 0.0) || (r == 0 && drawn_bottom(src, contour, turns[1]))) continue;
+    falls.push_back({drop, turns[r], turns[r + 1]});
+  }
+  return falls;
+}
+
+// The height at contour position c that the points around it give, the
+// positions `skip_a` and `skip_b` left out: straight between the nearest
+// points on both sides, or continued from the two nearest on one side.
+double height_around(const OffsetsSource& src, const std::vector<int>& contour, std::size_t c, std::size_t skip_a,
+                     std::size_t skip_b) {
+  auto z = [&](std::size_t i) { return point(src, contour[i]).z; };
+  auto usable = [&](std::size_t i) { return i != c && i != skip_a && i != skip_b; };
+  std::vector<std::size_t> before;
+  std::vector<std::size_t> after;
+  for (std::size_t i = c; i-- > 0 && before.size() < 2;) {
+    if (usable(i)) before.push_back(i);
+  }
+  for (std::size_t i = c + 1; i < contour.size() && after.size() < 2; ++i) {
+    if (usable(i)) after.push_back(i);
+  }
+  auto along = [&](std::size_t a, std::size_t b) {
+    const double t = (static_cast<double>(c) - static_cast<double>(a)) / (static_cast<double>(b) - static_cast<double>(a));
+    return z(a) + (z(b) - z(a)) * t;
+  };
+  if (!before.empty() && !after.empty()) return along(before[0], after[0]);
+  const std::vector<std::size_t>& side = before.empty() ? after : before;
+  if (side.size() == 2) return along(side[0], side[1]);
+  return side.empty() ? z(c) : z(side[0]);
+}
+
+// Of the point where the contour turns and the point where it turns back,
+// the one farther from what the points around them give: the value to mend.
+std::size_t point_to_mend(const OffsetsSource& src, const std::vector<int>& contour, const TurnBack& t) {
+  auto off = [&](std::size_t c) {
+    return std::fabs(point(src, contour[c]).z - height_around(src, contour, c, t.peak, t.valley));
+  };
+  return off(t.peak) > off(t.valley) ? t.peak : t.valley;
+}
+
+// The largest fall of one station's contour, and its point to mend.
+struct Fold {
+  std::size_t k = 0;  // station, in x order
+  double drop = 0.0;
+  int mend = -1;      // in OffsetsSource::points
+  int before = -1;    // the points beside it along the contour (-1: none)
+  int after = -1;
+};
+
+// Each station's largest fall, stations listed in no contour order left out.
+std::vector<Fold> find_folds(const OffsetsSource& src, const std::vector<DrawnStation>& st, double tol) {
+  std::vector<Fold> folds;
+  for (std::size_t k = 0; k < st.size(); ++k) {
+    const std::vector<int> contour = contour_of(src, st[k]);
+    const std::vector<TurnBack> falls = turns_back(src, contour, tol);
+    if (falls.empty() || falls.size() >= static_cast<std::size_t>(kUnorderedTurns)) continue;
+    const TurnBack& worst =
+        *std::max_element(falls.begin(), falls.end(), [](const TurnBack& a, const TurnBack& b) { return a.drop < b.drop; });
+    const std::size_t c = point_to_mend(src, contour, worst);
+    folds.push_back({k, worst.drop, contour[c], c > 0 ? contour[c - 1] : -1,
+                     c + 1 < contour.size() ? contour[c + 1] : -1});
+  }
+  return folds;
+}
+
+// The largest fold of the file beyond `limit`.
+void refuse_folded_contour(textio::Units& units, const Quoting& q, const std::vector<DrawnStation>& st,
+                           const std::vector<Fold>& folds, double limit) {
+  const Fold* worst = nullptr;
+  for (const Fold& f : folds) {
+    if (f.drop > limit && (worst == nullptr || f.drop > worst->drop)) worst = &f;
+  }
+  if (worst == nullptr) return;
+  // The points beside it along the contour, in the file's order.
+  int a = worst->before;
+  int b = worst->after;
+  if (a < 0 || (b >= 0 && line_of(q.src, b) < line_of(q.src, a))) std::swap(a, b);
+  std::string beside = b < 0 ? "the point beside it: " : "the points around it: ";
+  for (int i : {a, b}) {
+    if (i >= 0) beside += (i == b ? ", " : "") + q.height(i) + " on line " + std::to_string(line_of(q.src, i));
+  }
+  refuse_input_value(units, units.file_name(kOffsetsUnit), line_of(q.src, worst->mend), "height " + q.height(worst->mend),
+                     "turns its station's contour back by " + figure(worst->drop),
+                     {beside, q.station(st[worst->k])});
+}
+
+// ---------------------------------------------------------------- station lines
+
+// A station line (the lowest points, or the highest) through the stations.
+struct StationLine {
+  const std::vector<DrawnStation>& st;
+  double DrawnStation::*z;
+  double at(std::size_t k) const { return st[k].*z; }
+  // At station k, the straight line through stations i and j.
+  double through(std::size_t i, std::size_t j, std::size_t k) const {
+    return at(i) + (at(j) - at(i)) * (st[k].x - st[i].x) / (st[j].x - st[i].x);
+  }
+};
+
+// An end station far apart from the rest whose lowest point stands
+// far below what the stations beyond it give: its x is written wrong.
+void refuse_station_apart(textio::Units& units, const Quoting& q, const std::vector<DrawnStation>& st, double depth) {
+  const std::size_t n = st.size();
+  const StationLine low{st, &DrawnStation::z_low};
+  for (std::size_t k : {std::size_t{0}, n - 1}) {
+    const std::size_t next = k == 0 ? 1 : n - 2;
+    const std::size_t beyond = k == 0 ? 2 : n - 3;
+    const double own = std::fabs(st[k].x - st[next].x);
+    double widest = 0.0;
+    for (std::size_t i = 1; i < n; ++i) {
+      if (i != (k == 0 ? 1 : n - 1)) widest = std::max(widest, st[i].x - st[i - 1].x);
+    }
+    const double given = std::min(low.through(next, beyond, k), st[next].z_low);
+    if (!(own > kStationApartRatio * widest) || !(given - st[k].z_low > kApartShare * depth)) continue;
+    const DrawnStation& d = st[k];
+    refuse_input_value(units, units.file_name(kOffsetsUnit), q.src.station_line[d.s], "station x " + q.station_x(d.s),
+                       "puts the station " + figure(own) + (k == 0 ? " aft" : " forward") + " of the next one",
+                       {"its keel point lies " + figure(st[next].z_low - d.z_low) +
+                            " below that of the station beside it (line " +
+                            std::to_string(line_of(q.src, st[next].lowest)) + ")",
+                        q.station(d)});
+  }
+}
+
+// How far station k's lowest and highest points lie above (negative:
+// below) the lines through the stations beside it, station `skip` left out
+// of the hull.
+struct StationOff {
+  double low = 0.0;
+  double top = 0.0;
+};
+
+// The stations written off their neighbours, `skip` left out.
+std::vector<std::size_t> stations_off(const std::vector<DrawnStation>& st, std::size_t skip, double limit,
+                                      std::vector<StationOff>* offs = nullptr) {
+  std::vector<std::size_t> kept;
+  for (std::size_t k = 0; k < st.size(); ++k) {
+    if (k != skip) kept.push_back(k);
+  }
+  std::vector<std::size_t> off;
+  const std::size_t m = kept.size();
+  if (m < 3) return off;
+  const StationLine low{st, &DrawnStation::z_low};
+  const StationLine top{st, &DrawnStation::z_high};
+  for (std::size_t q = 0; q < m; ++q) {
+    const std::size_t i = kept[q == 0 ? 1 : q == m - 1 ? m - 2 : q - 1];
+    const std::size_t j = kept[q == 0 ? 2 : q == m - 1 ? m - 3 : q + 1];
+    const std::size_t k = kept[q];
+    const StationOff o{st[k].z_low - low.through(i, j, k), st[k].z_high - top.through(i, j, k)};
+    if (offs != nullptr) (*offs)[k] = o;
+    const double least = std::min(std::fabs(o.low), std::fabs(o.top));
+    const double most = std::max(std::fabs(o.low), std::fabs(o.top));
+    if (o.low * o.top > 0.0 && least > limit && most <= kStationOffRatio * least) off.push_back(k);
+  }
+  return off;
+}
+
+// The station written off its neighbours, when leaving it out puts
+// every other station back in line.
+void refuse_station_written_off(textio::Units& units, const Quoting& q, const std::vector<DrawnStation>& st,
+                                double depth) {
+  const double limit = kStationOffShare * depth;
+  std::vector<StationOff> offs(st.size());
+  std::vector<std::size_t> off = stations_off(st, st.size(), limit, &offs);
+  auto least = [&](std::size_t k) { return std::min(std::fabs(offs[k].low), std::fabs(offs[k].top)); };
+  std::sort(off.begin(), off.end(), [&](std::size_t a, std::size_t b) { return least(a) > least(b); });
+  for (std::size_t k : off) {
+    if (!stations_off(st, k, limit).empty()) continue;
+    const DrawnStation& d = st[k];
+    const StationOff& o = offs[k];
+    const char* side = o.low > 0.0 ? " above" : " below";
+    auto point_line = [&](const char* what, int i, double by) {
+      return std::string(what) + q.height(i) + " on line " + std::to_string(line_of(q.src, i)) + ": " +
+             figure(std::fabs(by)) + side + " the line of its neighbours";
+    };
+    refuse_input_value(units, units.file_name(kOffsetsUnit), q.src.station_line[d.s], "station x " + q.station_x(d.s),
+                       "has its heights written " + figure(0.5 * std::fabs(o.low + o.top)) + side +
+                           " the stations beside it",
+                       {point_line("lowest point ", d.lowest, o.low), point_line("highest point ", d.highest, o.top),
+                        q.station(d)});
+  }
+}
+
+// ---------------------------------------------------------------- the warning
+
+// One line of the warning: a station and what stands out there.
+struct OutOfLine {
+  std::size_t k = 0;
+  std::string text;
+};
+
+// The edge of the sections that a drawn body or a mistyped height stands
+// out of: the bottoms (the keel line, outward is down) or the tops (the
+// sheer line, outward is up).  The tops of the end stations are not
+// judged: a sheer may spring up to the stem or the transom.
+struct Edge {
+  double DrawnStation::*z;
+  double out;
+  const char* beyond;
+  bool ends;
+};
+constexpr Edge kBottoms{&DrawnStation::z_low, -1.0, " below the keel line", true};
+constexpr Edge kTops{&DrawnStation::z_high, 1.0, " above the sheer line", false};
+
+// Runs of one to kLongestDrawnRun stations whose edge points all stand out
+// beyond the line of the stations beside the run (see the header): each
+// station's line of the warning, once, from the run that stands out most.
+std::vector<OutOfLine> standing_out(const Quoting& q, const std::vector<DrawnStation>& st, const Edge& edge,
+                                    double limit, double tol) {
+  const std::size_t n = st.size();
+  const StationLine line{st, edge.z};
+  struct Run {
+    std::size_t k;
+    std::size_t e;
+    double by;
+  };
+  // How far out the stations beside run k..e reach at station j: their
+  // chord (an end run: the station beside it) and their continuations.
+  auto given = [&](std::size_t k, std::size_t e, std::size_t j) {
+    double u = edge.out * (k >= 1 && e + 1 < n ? line.through(k - 1, e + 1, j) : line.at(k >= 1 ? k - 1 : e + 1));
+    if (k >= 2) u = std::max(u, edge.out * line.through(k - 2, k - 1, j));
+    if (e + 2 < n) u = std::max(u, edge.out * line.through(e + 2, e + 1, j));
+    return u;
+  };
+  std::vector<Run> runs;
+  for (std::size_t w = 1; w <= static_cast<std::size_t>(kLongestDrawnRun); ++w) {
+    for (std::size_t k = 0; k + w <= n; ++k) {
+      const std::size_t e = k + w - 1;
+      if ((k == 0 && e == n - 1) || (!edge.ends && (k == 0 || e == n - 1))) continue;
+      double by = 1e300;
+      for (std::size_t j = k; j <= e; ++j) by = std::min(by, edge.out * line.at(j) - given(k, e, j));
+      if (by > limit) runs.push_back({k, e, by});
+    }
+  }
+  std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.by > b.by; });
+  std::vector<bool> named(n, false);
+  std::vector<OutOfLine> out;
+  for (const Run& r : runs) {
+    for (std::size_t j = r.k; j <= r.e; ++j) {
+      if (named[j]) continue;
+      named[j] = true;
+      const double reach = given(r.k, r.e, j);
+      long first = 0;
+      long last = 0;
+      for (int i = q.src.first[st[j].s]; i < q.src.first[st[j].s + 1]; ++i) {
+        if (!(edge.out * point(q.src, i).z > reach + tol)) continue;
+        const long l = line_of(q.src, i);
+        first = first == 0 ? l : std::min(first, l);
+        last = std::max(last, l);
+      }
+      out.push_back({j, Quoting::lines(first, last) + ", " + figure(edge.out * line.at(j) - reach) + edge.beyond});
+    }
+  }
+  return out;
+}
+
+// Prints the warning on what may be drawn on purpose: bottoms and tops out
+// of line and contours that turn back a little, by station from aft.
+void warn_out_of_line(textio::Units& units, const Quoting& q, const std::vector<DrawnStation>& st,
+                      const std::vector<Fold>& folds, double depth) {
+  const double tol = kRoundingShare * depth;
+  std::vector<OutOfLine> out = standing_out(q, st, kBottoms, kOutOfLineShare * depth, tol);
+  for (OutOfLine& o : standing_out(q, st, kTops, kOutOfLineShare * depth, tol)) out.push_back(std::move(o));
+  for (const Fold& f : folds) {
+    out.push_back({f.k, Quoting::lines(line_of(q.src, f.mend), line_of(q.src, f.mend)) +
+                            " turns the contour back " + figure(f.drop)});
+  }
+  if (out.empty()) return;
+  std::stable_sort(out.begin(), out.end(), [](const OutOfLine& a, const OutOfLine& b) { return a.k < b.k; });
+  auto console = [&units](const std::string& text) { textio::write_list(units, textio::kConsoleOutput, text); };
+  console("Warning: the offsets below stand out of line with the stations beside them:");
+  console("a keel, skeg, fin, bulb or deckhouse drawn in the offsets, or a height");
+  console("mistyped; mend the line unless the shape is drawn on purpose:");
+  for (const OutOfLine& o : out) console("  " + q.station(st[o.k]) + ": " + o.text);
 }
 
 }  // namespace
 
 void refuse_upside_down_stations(textio::Units& units, const OffsetsSource& source, bool xaxis, bool zaxis) {
-  std::vector<DrawnStation> drawn = draw_stations(source);
-  const double depth = hull_depth(drawn);
-  std::sort(drawn.begin(), drawn.end(), by_x);
+  const std::vector<DrawnStation> drawn = draw_stations(source);
   std::vector<std::size_t> inverted;
   for (std::size_t k = 0; k < drawn.size(); ++k) {
-    if (stance(source, drawn[k], depth) == Stance::upside_down) inverted.push_back(k);
+    if (upside_down(source, drawn[k])) inverted.push_back(k);
   }
   if (inverted.empty()) return;
   // Most of the hull upside down, the middle station with it: the file's
@@ -398,19 +518,17 @@ void refuse_upside_down_stations(textio::Units& units, const OffsetsSource& sour
   const bool middle = std::find(inverted.begin(), inverted.end(), mid) != inverted.end();
   if (middle && 2 * inverted.size() > drawn.size()) return;
   const DrawnStation& d = drawn[inverted.front()];
-  const FileSigns signs{xaxis, zaxis};
+  const Quoting q{units, source, {xaxis, zaxis}};
   long first = line_of(source, source.first[d.s]);
   long last = first;
   for (int i = source.first[d.s]; i < source.first[d.s + 1]; ++i) {
     first = std::min(first, line_of(source, i));
     last = std::max(last, line_of(source, i));
   }
-  refuse_input_value(units, units.file_name(kOffsetsUnit), source.station_line[d.s],
-                     "station x " + station_x_text(units, source, signs, d.s),
+  refuse_input_value(units, units.file_name(kOffsetsUnit), source.station_line[d.s], "station x " + q.station_x(d.s),
                      "has its section drawn upside down, the keel point highest",
-                     {station_name(source, d, signs), "its keel point " + height_text(units, source, signs, d.keel) +
-                                                          " and all its points stand on lines " +
-                                                          std::to_string(first) + " to " + std::to_string(last)});
+                     {q.station(d), "its keel point " + q.height(d.keel) + " and all its points stand on lines " +
+                                        std::to_string(first) + " to " + std::to_string(last)});
 }
 
 void keep_offsets_as_read(const HullOffsets& offsets, int nsta, const OffsetPointCounts& counts,
@@ -428,11 +546,23 @@ void keep_offsets_as_read(const HullOffsets& offsets, int nsta, const OffsetPoin
   source.first[nsta + 1] = static_cast<int>(source.points.size());
 }
 
-void refuse_folded_offsets(textio::Units& units, const OffsetsSource& source, bool xaxis, bool zaxis) {
-  const DrawnHull hull = draw_hull(source);
-  const FileSigns signs{xaxis, zaxis};
-  refuse_folded_height(units, source, hull, signs);
-  refuse_keel_point_out_of_line(units, source, hull, signs);
+void refuse_folded_contours(textio::Units& units, const OffsetsSource& source, bool xaxis, bool zaxis) {
+  const std::vector<DrawnStation> st = draw_stations(source);
+  const double depth = hull_depth(st);
+  if (st.size() < 3 || !(depth > 0.0)) return;
+  const Quoting q{units, source, {xaxis, zaxis}};
+  refuse_folded_contour(units, q, st, find_folds(source, st, kRoundingShare * depth), kFoldShare * depth);
+}
+
+void check_offsets_as_drawn(textio::Units& units, const OffsetsSource& source, bool xaxis, bool zaxis) {
+  const std::vector<DrawnStation> st = draw_stations(source);
+  const double depth = hull_depth(st);
+  if (st.size() < 3 || !(depth > 0.0)) return;
+  const Quoting q{units, source, {xaxis, zaxis}};
+  const std::vector<Fold> folds = find_folds(source, st, kRoundingShare * depth);
+  refuse_station_apart(units, q, st, depth);
+  refuse_station_written_off(units, q, st, depth);
+  warn_out_of_line(units, q, st, folds, depth);
 }
 
 }  // namespace brevanto

@@ -1,74 +1,85 @@
-// Offsets that fold below the keel, refused naming the line to mend.
+// Offsets judged as the file draws them, before the cleaning reorders them.
 //
-// A height written below its own station's keel point (a sign slip, a
-// decimal point in the wrong place) folds the section under the keel: the
-// cleaning then measures every point from that false lowest point, the keel
-// point is continued along a contour that doubles back, and the keel line
-// gains a trough of its own.  A keel point written far below the keel points
-// around it, or a station written at a wrong x, makes the same kind of
-// trough.  refuse_folded_offsets judges the offsets as the file gives them,
-// once the axes are checked, and refuses the worst fold it finds, naming
-// the file, the line and the value as the file writes it; every depth it
-// gives is measured between points of the file, in the file's units.  A
-// hull without such a fold passes untouched.
+// What no designer draws on purpose is refused, naming the file, the line
+// and the value as the file writes it (refuse_input_value, then
+// FatalError::fatal_path); what a designer may draw on purpose is named in
+// one console warning, and the run goes on exactly as without it.  Every
+// figure given is measured between points of the file, in its units; every
+// limit is a share of the hull's depth.
 //
 // Terms, in the file's units (heights up, x forward, after the axis signs):
-//  - a station's keel point as drawn: its innermost point (the smallest
-//    half-breadth; the lowest of several there); its height: from that
-//    point to its highest point; its lowest point: the point the cleaning
-//    measures the section from;
+//  - a station's contour: its points in the order the file lists them, from
+//    its keel end to its top end (reversed when the file runs from the top
+//    down: more of its steps fall than rise beyond rounding; as many, it
+//    starts wider than it ends);
+//  - its keel point: its innermost point (the smallest half-breadth, the
+//    lowest of several there); its height: from there to its highest point;
+//    its lowest point: the point the cleaning measures the section from;
 //  - the hull's depth: the station height that three quarters of the
 //    stations do not exceed (one odd station cannot move it, nor can
 //    stations crowded into the overhangs);
-//  - the keel line: the stations' lowest points in x order; a station's
-//    continuation on one side: the straight line through the two nearest
-//    lowest points on that side.
-// A station stands upside down when its lowest point is wider than its
-// highest and, without its keel point, its points still lie mostly below
-// its innermost point (a section inverted about a level line).  A station
-// whose points lie mostly more than the first limit below its innermost
-// point, and is not upside down, has its keel point alone written above the
-// rest (above its deck: a sign slip in a file that measures heights down);
-// it is left out of the judgement (the section processing continues its
-// contour to the centreline from its lowest points).
+//  - the keel line: the stations' lowest points in x order.
+//
+// Refused, in this order:
+//  1. a contour that folds back: along the contour a height turns back, a
+//     fall after a rise, by more than kFoldShare.  A bottom that falls
+//     from the keel point outward no steeper than kDeadriseSlope (negative
+//     deadrise), or straight down one vertical line (a keel or skeg drawn
+//     down the centreline before its side), is no fold; falls within
+//     kRoundingShare are rounding.
+//     The largest fold of the file is named by the point to mend (of the
+//     point where the contour turns and the point where it turns back, the
+//     one farther from what the points around them give): "height <z>" /
+//     "turns its station's contour back by <d>" / "the points
+//     around it: <z> on line <a>, <z> on line <b>" / the station.
+//     A station whose contour turns back kUnorderedTurns times or more
+//     lists its points in no contour order (the cleaning sorts them) and is
+//     not judged for folds;
+//  2. an end station apart: farther from the next station than
+//     kStationApartRatio times any other spacing, its lowest point more
+//     than kApartShare below the continuation of the two stations beyond it
+//     and below the station beside it: its x is the value written wrong;
+//     named by its station line and x;
+//  3. a station written off its neighbours: its lowest point and its
+//     highest point both lie off the lines through the stations beside it
+//     (an end station: the continuations of the two stations beyond it), on
+//     the same side, each by more than kStationOffShare and neither more
+//     than kStationOffRatio times the other (the keel line curves hard at
+//     the ends, the sheer does not); named, when leaving it out puts every other
+//     station back in line, by its station line: "station x <x>" / "has its
+//     heights written <d> above the stations beside it" / its lowest and
+//     highest points with their lines and offsets / the station.
+// Warned (one warning, then the run goes on), each line "station <n> from
+// aft, x = <x>: ..." with the lines to look at:
+//  - a bottom out of line: a run of one to kLongestDrawnRun stations whose
+//    lowest points all lie deeper than the chord of the stations beside the
+//    run and than the straight continuations of the keel line on both sides
+//    (an end run: the station beside it and one continuation), by more than
+//    kOutOfLineShare (a keel, skeg, fin or bulb drawn in the offsets, or a
+//    keel point mistyped): the lines of its points beyond that line and how
+//    far its lowest point lies below it ("lines <a> to <b>, <d> below the
+//    keel line").  A fair line never does: where it bends towards its
+//    chord it bends away from its continuations;
+//  - a top out of line, the same with the highest points above the sheer
+//    line (a deckhouse drawn in the offsets, a height mistyped), but for
+//    the end stations (a sheer may spring up to the stem or the transom);
+//  - a contour that turns back by more than rounding but no more than the
+//    fold limit (a keel root drawn into the canoe body): the line to mend
+//    and the turn ("line <a> turns the contour back <d>").
 //
 // refuse_upside_down_stations runs before the orientation check and
-// refuses the aftmost station drawn upside down: "station x <x>" / "has
-// its section drawn upside down, the keel point highest" / the station /
-// "its keel point <z> and all its points stand on lines <a> to <b>".
+// refuses the aftmost station drawn upside down: its lowest point is wider
+// than its highest and, without its keel point, its points still lie
+// mostly below its innermost point (a section inverted about a level line):
+// "station x <x>" / "has its section drawn upside down, the keel point
+// highest" / the station / "its keel point <z> and all its points stand on
+// lines <a> to <b>".  The middle station upside down with most of the
+// others is left to the orientation check, which names ZAXIS.
 //
-// refuse_folded_offsets refuses, in this order, each through
-// refuse_input_value (file, line, value as written, then a line naming the
-// station as "station n from aft, x = X", counted among all stations of the
-// file) and FatalError::fatal_path:
-//  1. a folded height: a point lower than its station's keel point by more
-//     than kFoldedHeightShare of the hull's depth, unless it is the bottom
-//     of a body drawn over the stations beside it as well (see
-//     KeelLine::bottom_of_drawn_body: a keel drawn with its thickness, a
-//     bulb under a fin; within kDrawnBodyShare of the keel line on a side
-//     whose station reaches as deep, or a station beside it carrying the
-//     body on); a flat bottom a little below its centreline point passes,
-//     and the cleaning lays it flat.  "height <z> lies <d> below the keel
-//     point of its station (<zk> on line <n>)"; the deepest such drop in
-//     the file is named;
-//  2. a keel point out of line: a lowest point deeper than both its
-//     continuations by more than kKeelOutOfLineShare of the hull's depth
-//     (with one station on a side, the straight line between the stations
-//     beside it; an end station against its one side and the station beside
-//     it), unless a station beside it, deeper than the one beyond, lies more
-//     than kDrawnBodyShare below its own far continuation: a keel, skeg or
-//     fin drawn over two or more stations, whatever its depth from station
-//     to station.  A canoe body's keel line, which curves the other way,
-//     never lies below its continuations.  Named: an end station farther
-//     from the next one than kStationApartRatio times any other spacing by
-//     its station line and x; a station beside it standing more than the
-//     limit above the line that leaves the deep one out (written too high:
-//     it draws the continuations up) as "lies <d> above the straight line
-//     between the keel points beside it"; else the keel point itself.
-// The refusals of a deep point or keel point close with "a keel or skeg
-// drawn on one station only belongs in the appendage file".
-// Needs three or more stations with points (fewer have messages of their
-// own); stations are at distinct x (the reader has refused equal ones).
+// Stations are named "station n from aft, x = X", counted among all
+// stations of the file.  Needs three or more stations with points (fewer
+// have messages of their own); stations are at distinct x (the reader has
+// refused equal ones).  Start-up only.
 #pragma once
 
 #include <vector>
@@ -78,10 +89,16 @@
 
 namespace brevanto {
 
-inline constexpr double kFoldedHeightShare = 0.05;
-inline constexpr double kKeelOutOfLineShare = 0.25;
+inline constexpr double kRoundingShare = 0.005;
+inline constexpr double kFoldShare = 0.05;
+inline constexpr double kDeadriseSlope = 0.5;
+inline constexpr int kUnorderedTurns = 3;
 inline constexpr double kStationApartRatio = 4.0;
-inline constexpr double kDrawnBodyShare = 0.025;
+inline constexpr double kApartShare = 0.25;
+inline constexpr double kStationOffShare = 0.05;
+inline constexpr double kStationOffRatio = 3.0;
+inline constexpr double kOutOfLineShare = 0.01;
+inline constexpr int kLongestDrawnRun = 3;
 
 // One point as read: half-breadth and height (after the axis signs) and
 // the line it stands on.
@@ -121,8 +138,15 @@ void keep_offsets_as_read(const HullOffsets& offsets, int nsta, const OffsetPoin
 // names ZAXIS).
 void refuse_upside_down_stations(textio::Units& units, const OffsetsSource& source, bool xaxis, bool zaxis);
 
-// Refuses the worst fold of the offsets as read (see above); returns when
-// there is none.  `xaxis` and `zaxis` give the file's signs.
-void refuse_folded_offsets(textio::Units& units, const OffsetsSource& source, bool xaxis, bool zaxis);
+// Refuses the largest fold of the offsets as read (1 above); returns when
+// there is none.  Runs before the orientation check, so that a fold in the
+// middle station is named by its line rather than as a wrong ZAXIS.
+void refuse_folded_contours(textio::Units& units, const OffsetsSource& source, bool xaxis, bool zaxis);
+
+// Once the axes are checked: refuses an end station apart, then a station
+// written off its neighbours (2 and 3 above), then prints the warning when
+// anything may be drawn on purpose; returns when nothing is refused.
+// `xaxis` and `zaxis` give the file's signs.
+void check_offsets_as_drawn(textio::Units& units, const OffsetsSource& source, bool xaxis, bool zaxis);
 
 }  // namespace brevanto

@@ -1,8 +1,9 @@
-// Offsets folded below the keel against fair hulls: a lines-plan yacht hull
-// on the station spacings designers use is never refused, while a height
-// below its own station's keel point, a keel point far below the line of the
-// keel points around it and a station x written wrong are named by the line
-// to mend, with the value as the file writes it.
+// Offsets judged as drawn: a lines-plan yacht hull on the station spacings
+// designers use is neither refused nor warned of, a keel, skeg, fin or bulb
+// drawn into the offsets is never refused (one drawn over one to three
+// stations is named in the warning), while a contour that folds back, a
+// station written off its neighbours and a station x written wrong are
+// refused naming the line to mend, with the value as the file writes it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -267,21 +268,47 @@ std::vector<Drawn> keel_run(int from, int to, double depth, double widen) {
   return run;
 }
 
+// The station of a list at x (in tenths of the length).
+std::size_t at(const std::vector<double>& xs, double x) {
+  for (std::size_t s = 0; s < xs.size(); ++s) {
+    if (std::fabs(xs[s] - x) < 1e-9) return s;
+  }
+  ADD_FAILURE() << "no station at " << x;
+  return 0;
+}
+
+bool warned(const std::string& console) {
+  return console.find(" Warning: the offsets below stand out of line") != std::string::npos;
+}
+
+// The warning's lines on the stations, from its header to the next line
+// that does not name a station.
+std::string warning_lines(const std::string& console) {
+  const std::size_t at = console.find(" mistyped; mend the line unless the shape is drawn on purpose:\n");
+  if (at == std::string::npos) return "";
+  std::string lines;
+  std::istringstream in(console.substr(console.find('\n', at) + 1));
+  for (std::string l; std::getline(in, l) && l.rfind("   station ", 0) == 0;) lines += l + "\n";
+  return lines;
+}
+
 // A fair keel line, however the stations are spaced, however deep the
 // canoe body (to a tenth of the length), however long the overhangs, with
-// its deepest point on a station or between two, is never refused; nor is a
-// keel, skeg, fin or bulb drawn into the offsets over two or more stations,
-// whatever its depth from station to station and whatever its half-breadths
-// at the bottom.  The first row is the lines-plan hull that a flat share of
-// the depth refused ("keel point 0.0504 below its neighbours'"); the stub
-// keel's rows are the drawn hull whose keel bottom, 0.1 mm wider than its
-// side, was refused as a folded height.
+// its deepest point on a station or between two, is neither refused nor
+// named in the warning; nor is a keel, skeg, fin or bulb drawn into the
+// offsets ever refused, whatever its depth from station to station and
+// whatever its half-breadths at the bottom.  A body drawn over one to three
+// stations stands below the keel line of the stations beside it and is
+// named in the warning; a keel drawn over more is in line with itself.  The
+// first row is the lines-plan hull that a flat share of the depth refused
+// ("keel point 0.0504 below its neighbours'").
 TEST(FairKeelLines, NoSpacingDraftOverhangOrDrawnAppendageIsRefused) {
   struct Case {
     const char* what;
     LinesPlanHull hull;
     std::vector<double> xs;
     std::vector<Drawn> drawn = {};
+    bool named = false;
   };
   LinesPlanHull deep;
   deep.draft = 1.0;
@@ -309,21 +336,24 @@ TEST(FairKeelLines, NoSpacingDraftOverhangOrDrawnAppendageIsRefused) {
       {"deep and narrow, a knuckle aft, cosine", narrow, cosine(21)},
       {"deep and narrow, a knuckle aft, lines plan", narrow, kLinesPlan},
       {"52 stations evenly", deep, even(52)},
-      {"skeg on three stations", LinesPlanHull{}, even(26), {{Drawn::skeg, 7, 0.15}, {Drawn::skeg, 8, 0.15}, {Drawn::skeg, 9, 0.15}}},
-      {"skeg on two stations", LinesPlanHull{}, even(26), {{Drawn::skeg, 8, 0.15}, {Drawn::skeg, 9, 0.15}}},
-      {"skeg tapering 0.6 to 0.1", LinesPlanHull{}, even(26), {{Drawn::skeg, 12, 0.6}, {Drawn::skeg, 13, 0.1}}},
+      {"skeg on three stations", LinesPlanHull{}, even(26),
+       {{Drawn::skeg, 7, 0.15}, {Drawn::skeg, 8, 0.15}, {Drawn::skeg, 9, 0.15}}, true},
+      {"skeg on two stations", LinesPlanHull{}, even(26), {{Drawn::skeg, 8, 0.15}, {Drawn::skeg, 9, 0.15}}, true},
+      {"skeg tapering 0.6 to 0.1", LinesPlanHull{}, even(26), {{Drawn::skeg, 12, 0.6}, {Drawn::skeg, 13, 0.1}}, true},
       {"skeg deepest inside its run", LinesPlanHull{}, even(26),
-       {{Drawn::skeg, 11, 0.2}, {Drawn::skeg, 12, 0.9}, {Drawn::skeg, 13, 0.2}}},
+       {{Drawn::skeg, 11, 0.2}, {Drawn::skeg, 12, 0.9}, {Drawn::skeg, 13, 0.2}}, true},
       {"skeg with a shallow cut at its aft end", LinesPlanHull{}, even(26),
-       {{Drawn::skeg, 5, 0.06}, {Drawn::skeg, 6, 0.5}, {Drawn::skeg, 7, 0.5}}},
+       {{Drawn::skeg, 5, 0.06}, {Drawn::skeg, 6, 0.5}, {Drawn::skeg, 7, 0.5}}, true},
       {"stub keel, sides parallel, rounded in the last decimal", LinesPlanHull{}, even(21), rounded},
       {"stub keel, 5 mm wider at the bottom", LinesPlanHull{}, even(21), keel_run(6, 14, 0.15, 0.005)},
       {"stub keel, 1 mm wider at the bottom", LinesPlanHull{}, even(21), keel_run(6, 14, 0.15, 0.001)},
       {"stub keel narrowing toward the bottom", LinesPlanHull{}, even(21), keel_run(6, 14, 0.15, -0.02)},
-      {"long keel drawn with its thickness, deepening aft", LinesPlanHull{}, even(21), tapered_keel},
-      {"long keel over two stations", LinesPlanHull{}, even(21), keel_run(9, 10, 0.3, 0.002)},
+      {"long keel drawn with its thickness, deepening forward", LinesPlanHull{}, even(21), tapered_keel},
+      {"long keel over two stations", LinesPlanHull{}, even(21), keel_run(9, 10, 0.3, 0.002), true},
       {"bulb drawn under a fin", LinesPlanHull{}, even(21),
-       {{Drawn::bulb, 9, 0.8}, {Drawn::bulb, 10, 0.8}, {Drawn::bulb, 11, 0.8}}},
+       {{Drawn::bulb, 9, 0.8}, {Drawn::bulb, 10, 0.8}, {Drawn::bulb, 11, 0.8}}, true},
+      {"skeg, fin and bulb each on one station", LinesPlanHull{}, even(21),
+       {{Drawn::skeg, 4, 0.6}, {Drawn::keel, 10, 0.6, 0.0}, {Drawn::bulb, 16, 0.8}}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -334,67 +364,303 @@ TEST(FairKeelLines, NoSpacingDraftOverhangOrDrawnAppendageIsRefused) {
 
     for (int format : {3, 1}) {
       const HullRead r = read_hull(c.hull, write_file(list, format).text, format);
-      EXPECT_EQ(r.console.find(" lies "), std::string::npos) << r.console;
-      if (!c.drawn.empty()) continue;  // drawn bodies sail with the crossing warning, or end on their own cause
       EXPECT_FALSE(r.refused) << r.console;
+      EXPECT_EQ(warned(r.console), c.named) << r.console;
+      if (!c.drawn.empty()) {
+        // Each station drawn on is named; the stations of a body drawn over
+        // more than three are in line with each other.
+        for (const Drawn& d : c.drawn) {
+          // A cut 0.06 deep at the end of a skeg lies in line with the
+          // skeg's own run.
+          if (d.depth < 0.1) continue;
+          const std::string station = "station " + std::to_string(d.station + 1) + " from aft";
+          EXPECT_EQ(warning_lines(r.console).find(station) != std::string::npos, c.named) << r.console;
+        }
+        continue;  // drawn bodies sail with the crossing warning, or end on their own cause
+      }
       EXPECT_EQ(r.status, HullReadStatus::ok) << r.console;
       EXPECT_EQ(r.console, "");
     }
   }
 }
 
-// A keel, skeg or fin drawn on one station only, and a fold that the
-// stations beside it do not share, are refused; the message says where such
-// an appendage belongs.
-TEST(FoldedOffsets, AnAppendageDrawnOnOneStationIsRefused) {
+// A skeg drawn on one station in the export layout, straight down the
+// centreline from the canoe body's keel point and back up its side, is no
+// fold; it is named with the lines of its points below the keel line of the
+// stations beside it and how far it stands below that line: 0.6 less the
+// parabola's own curvature there, 2 T / a^2 times the spacing squared.  The
+// straight continuations of the four-decimal keel points -0.6429 and
+// -0.6857 on each side reach -0.7285, 0.0285 below the canoe body's keel
+// point.
+TEST(DrawnOffsets, ABodyOnOneStationIsNamedByTheLinesOfItsBottom) {
   const LinesPlanHull hull;
   const std::vector<double> xs = even(21);
+  std::vector<OffsetStation> list = hull.stations(xs);
+  OffsetStation& mid = list[at(xs, 5.0)];
+  const double keel = mid.points.front().second;
+  // Down the centreline from the canoe body's keel point, then up the side.
+  mid.points.insert(mid.points.begin() + 1, {{0.0, keel - 0.6}, {0.02, keel - 0.6}, {0.02, keel}});
+  const OffsetsFile f = write_file(list, 2);
+  const HullRead r = read_hull(hull, f.text, 2);
+  EXPECT_FALSE(r.refused) << r.console;
+  const long bottom = f.point_line[at(xs, 5.0)][1];
+  EXPECT_EQ(warning_lines(r.console), "   station 11 from aft, x = 5: lines " + std::to_string(bottom) + " to " +
+                                          std::to_string(bottom + 1) + ", 0.5715 below the keel line\n")
+      << r.console;
+  EXPECT_EQ(r.console.rfind(" Warning: the offsets below stand out of line with the stations beside them:\n"
+                            " a keel, skeg, fin, bulb or deckhouse drawn in the offsets, or a height\n"
+                            " mistyped; mend the line unless the shape is drawn on purpose:\n",
+                            0),
+            0u)
+      << r.console;
+}
+
+// A contour drawn on purpose may fall: a flat bottom with its centreline
+// above its outer end (negative deadrise) on every station, stations written
+// from the sheer down to the keel, a keel root drawn 1.5 cm up into the
+// canoe body (named in the warning, as it turns the contour back), and a
+// station whose points come in no order along its contour (the cleaning
+// sorts them).  None is refused.
+TEST(DrawnOffsets, ContoursDrawnOnPurposeAreNoFolds) {
+  const LinesPlanHull hull;
+  const std::vector<double> xs = even(21);
+  const std::size_t mid = at(xs, 5.0);
   struct Case {
-    std::vector<Drawn> drawn;
-    const char* station;
+    const char* what;
+    void (*draw)(std::vector<OffsetStation>&, std::size_t mid);
+    const char* warning;  // what the warning names, or "" for none
   };
-  const Case cases[] = {{{{Drawn::skeg, 10, 0.6}}, "station 11 from aft, x = 5"},
-                        {{{Drawn::keel, 10, 0.6, 0.0}}, "station 11 from aft, x = 5"},
-                        {{{Drawn::bulb, 10, 0.8}}, "station 11 from aft, x = 5"},
-                        // a fin drawn under the end of a keel drawn over three stations
-                        {{{Drawn::keel, 6, 0.15, 0.0}, {Drawn::keel, 7, 0.15, 0.0}, {Drawn::keel, 8, 0.15, 0.0},
-                          {Drawn::keel, 9, 0.9, 0.0}},
-                         "station 10 from aft, x = 4.5"}};
+  const Case cases[] = {
+      {"negative deadrise on every station",
+       [](std::vector<OffsetStation>& l, std::size_t) {
+         // The centreline above the second point by a quarter of its
+         // half-breadth.
+         for (OffsetStation& st : l) st.points[0].second = four(st.points[1].second + 0.25 * st.points[1].first);
+       },
+       ""},
+      {"every station written from the sheer down",
+       [](std::vector<OffsetStation>& l, std::size_t) {
+         for (OffsetStation& st : l) std::reverse(st.points.begin(), st.points.end());
+       },
+       ""},
+      {"a keel root drawn into the canoe body",
+       [](std::vector<OffsetStation>& l, std::size_t m) { l[m].points[2].second = four(l[m].points[3].second + 0.015); },
+       "station 11 from aft, x = "},
+      {"one station's points in no order",
+       [](std::vector<OffsetStation>& l, std::size_t m) {
+         auto& p = l[m].points;
+         for (std::size_t i = 0; i + 3 < p.size(); i += 4) std::swap(p[i], p[i + 3]);
+       },
+       ""},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.station);
+    SCOPED_TRACE(c.what);
     std::vector<OffsetStation> list = hull.stations(xs);
-    draw(list, c.drawn);
-    const HullRead r = read_hull(hull, write_file(list, 3).text, 3);
-    EXPECT_TRUE(r.refused);
-    EXPECT_NE(r.console.find(" lies "), std::string::npos) << r.console;
-    EXPECT_NE(r.console.find(std::string("\n ") + c.station + "\n"), std::string::npos) << r.console;
-    EXPECT_NE(r.console.find("\n a keel or skeg drawn on one station only belongs in the appendage file\n"),
-              std::string::npos)
-        << r.console;
+    c.draw(list, mid);
+    for (int format : {3, 1}) {
+      const HullRead r = read_hull(hull, write_file(list, format).text, format);
+      EXPECT_FALSE(r.refused) << r.console;
+      EXPECT_EQ(r.status, HullReadStatus::ok) << r.console;
+      if (*c.warning == '\0') {
+        EXPECT_FALSE(warned(r.console)) << r.console;
+      } else {
+        EXPECT_NE(warning_lines(r.console).find(c.warning), std::string::npos) << r.console;
+        EXPECT_NE(warning_lines(r.console).find(" turns the contour back 0.015\n"), std::string::npos) << r.console;
+      }
+    }
   }
 }
 
-// A keel point written above the deck (a sign slip in a file that measures
-// heights down) leaves its station with no keel point to judge by: every
-// other point lies below it.  The station is left to the section
-// processing, which continues its contour to the centreline from its
-// lowest points, as before the fold rules.  It still counts when a fold
-// farther forward names its station from aft.
-TEST(FoldedOffsets, AKeelPointWrittenAboveTheDeckIsLeftAlone) {
+// A station written off its neighbours, every height 1 m (or 0.3 m) high or
+// low, is named by its own station line, at either end of the hull and
+// amidships, though it makes the stations beside it look written off the
+// other way against the lines through it.
+TEST(StationsWrittenOff, AStationWrittenHighOrLowIsNamedByItsOwnStationLine) {
   const LinesPlanHull hull;
   const std::vector<double> xs = even(21);
-  for (int format : {3, 1}) {
-    SCOPED_TRACE(format);
-    std::vector<OffsetStation> list = hull.stations(xs);
-    list[4].points.front().second = 2.5;
-    const HullRead r = read_hull(hull, write_file(list, format).text, format);
-    EXPECT_FALSE(r.refused) << r.console;
-    EXPECT_EQ(r.status, HullReadStatus::ok) << r.console;
+  for (std::size_t s : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{10}, std::size_t{18},
+                        std::size_t{19}, std::size_t{20}}) {
+    for (double shift : {1.0, -1.0, 0.3, -0.3}) {
+      SCOPED_TRACE(std::to_string(s) + " by " + std::to_string(shift));
+      std::vector<OffsetStation> list = hull.stations(xs);
+      for (auto& p : list[s].points) p.second = four(p.second + shift);
+      const OffsetsFile f = write_file(list, 3);
+      const HullRead r = read_hull(hull, f.text, 3);
+      EXPECT_TRUE(r.refused) << r.console;
+      char x[16];
+      std::snprintf(x, sizeof x, "%.4f", list[s].x);
+      EXPECT_EQ(r.console.rfind(" OFFSETS\\OFFS_FLD.TXT, line " + std::to_string(f.station_line[s]) +
+                                    ": station x " + x + "\n has its heights written ",
+                                0),
+                0u)
+          << r.console;
+      EXPECT_NE(r.console.find(shift > 0.0 ? " above the stations beside it\n" : " below the stations beside it\n"),
+                std::string::npos)
+          << r.console;
+    }
+  }
+  // The whole message: the stem written 1 m high against the straight
+  // continuations of the two stations aft of it (its keel line and sheer
+  // are straight there).
+  std::vector<OffsetStation> list = hull.stations(xs);
+  for (auto& p : list[20].points) p.second = four(p.second + 1.0);
+  const OffsetsFile f = write_file(list, 2);
+  const HullRead r = read_hull(hull, f.text, 2);
+  EXPECT_EQ(r.console, " OFFSETS\\OFFS_FLD.TXT, line " + std::to_string(f.station_line[20]) +
+                           ": station x 10.0000\n"
+                           " has its heights written 1 above the stations beside it\n"
+                           " lowest point 1.9000 on line " + std::to_string(f.point_line[20].front()) +
+                           ": 1 above the line of its neighbours\n"
+                           " highest point 2.0500 on line " + std::to_string(f.point_line[20].back()) +
+                           ": 1 above the line of its neighbours\n"
+                           " station 21 from aft, x = 10\n");
+}
 
-    list[10].points[9].second = -1.0;
-    const HullRead folded = read_hull(hull, write_file(list, format).text, format);
-    EXPECT_TRUE(folded.refused);
-    EXPECT_NE(folded.console.find("\n station 11 from aft, x = "), std::string::npos) << folded.console;
+// Each fold is named by the line to mend, the value as the file writes it,
+// how far the contour turns back (between two heights of the file) and the
+// points beside it along the contour.  The hull: 21 stations 0.5 apart, the
+// middle one (station 11, x = 5) from its keel point at -0.7000 to its sheer
+// at 0.9250 in 23 equal steps of height.
+TEST(FoldedOffsets, EachFoldIsNamedByItsLineAndValueAsWritten) {
+  const LinesPlanHull hull;
+  const std::vector<double> xs = even(21);
+  const std::size_t mid = at(xs, 5.0);
+  struct Case {
+    const char* what;
+    int format;
+    void (*fold)(std::vector<OffsetStation>&, std::size_t mid);
+    std::size_t station;
+    int point;  // from 1, the point named
+    int from;   // the point the contour turns back from: the one named, or the one before it
+  };
+  const Case cases[] = {
+      {"a height written -1, station blocks", 3, [](auto& l, std::size_t m) { l[m].points[9].second = -1.0; }, mid, 10, 9},
+      {"a height written -1, export layout", 2, [](auto& l, std::size_t m) { l[m].points[9].second = -1.0; }, mid, 10, 9},
+      {"a height written -1, x aft and z down", 1, [](auto& l, std::size_t m) { l[m].points[9].second = -1.0; }, mid,
+       10, 9},
+      {"the larger of two folds", 3,
+       [](auto& l, std::size_t m) {
+         l[m].points[9].second = -1.0;
+         l[m + 2].points[4].second = -1.5;
+       },
+       mid + 2, 5, 4},
+      {"a decimal point slipped: 0.7720 for 0.0772", 3,
+       [](auto& l, std::size_t m) { l[m].points[11].second = four(10.0 * l[m].points[11].second); }, mid, 12, 12},
+      {"the sheer written below the keel", 2, [](auto& l, std::size_t m) { l[m].points[23].second = -0.925; }, mid,
+       24, 23},
+      {"the keel point written above the deck", 3, [](auto& l, std::size_t m) { l[m].points[0].second = 2.5; }, mid,
+       1, 1},
+      {"the keel point written above the deck, x aft and z down", 1,
+       [](auto& l, std::size_t m) { l[m].points[0].second = 2.5; }, mid, 1, 1},
+      {"the second point written far below the keel point", 3,
+       [](auto& l, std::size_t m) { l[m].points[1].second = -1.2; }, mid, 2, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<OffsetStation> list = hull.stations(xs);
+    c.fold(list, mid);
+    const OffsetsFile f = write_file(list, c.format);
+    const HullRead r = read_hull(hull, f.text, c.format);
+    EXPECT_TRUE(r.refused);
+    const auto& points = list[c.station].points;
+    const std::size_t p = static_cast<std::size_t>(c.point - 1);
+    const std::size_t from = static_cast<std::size_t>(c.from - 1);
+    const std::size_t to = from == p ? p + 1 : p;
+    const double sign = c.format == 1 ? -1.0 : 1.0;
+    auto written = [&](double z) {
+      char text[16];
+      std::snprintf(text, sizeof text, "%.4f", sign * z + 0.0);
+      return std::string(text);
+    };
+    char drop[16];
+    std::snprintf(drop, sizeof drop, "%.4g", points[from].second - points[to].second);
+    std::string beside = p == 0 || p + 1 == points.size() ? " the point beside it:" : " the points around it:";
+    for (std::size_t q : {p - 1, p + 1}) {
+      if (q >= points.size()) continue;
+      beside += std::string(beside.back() == ':' ? " " : ", ") + written(points[q].second) + " on line " +
+                std::to_string(f.point_line[c.station][q]);
+    }
+    char station[48];
+    std::snprintf(station, sizeof station, " station %zu from aft, x = %.6g\n", c.station + 1,
+                  sign * list[c.station].x + 0.0);
+    EXPECT_EQ(r.console, " OFFSETS\\OFFS_FLD.TXT, line " + std::to_string(f.point_line[c.station][p]) +
+                             ": height " + written(points[p].second) +
+                             "\n turns its station's contour back by " + drop + "\n" + beside + "\n" + station);
+  }
+}
+
+// An end station far from the rest whose keel point stands far below the
+// stations beyond it has its x written wrong: named by its station line.
+TEST(FoldedOffsets, AnEndStationApartIsNamedByItsStationX) {
+  const LinesPlanHull hull;
+  const std::vector<double> xs = even(21);
+  std::vector<OffsetStation> list = hull.stations(xs);
+  list[at(xs, 5.0)].x = 40.0;
+  const OffsetsFile f = write_file(list, 2);
+  const HullRead r = read_hull(hull, f.text, 2);
+  EXPECT_TRUE(r.refused);
+  EXPECT_EQ(r.console, " OFFSETS\\OFFS_FLD.TXT, line " + std::to_string(f.station_line[at(xs, 5.0)]) +
+                           ": station x 40.0000\n"
+                           " puts the station 30 forward of the next one\n"
+                           " its keel point lies 1.6 below that of the station beside it (line " +
+                           std::to_string(f.point_line.back().front()) + ")\n"
+                           " station 21 from aft, x = 40\n");
+}
+
+// The limits are shares of the hull's depth, the station height that three
+// quarters of the stations do not exceed: on a hull whose sections all stand
+// 1.6 high above their keel points (1.0 for the bottom's slope), each limit
+// is tried just inside and just beyond.  The parabola's own curvature beside
+// station 11, 0.5 apart, is added where a line of the stations beside it is
+// the reference: its keel point lies 2 T / a^2 h^2 = 0.0286 above the
+// straight continuations on both sides and T h^2 / a^2 = 0.0143 below the
+// chord of its neighbours.
+TEST(FoldedOffsets, LimitsAreSharesOfTheHullsDepth) {
+  const std::vector<double> xs = even(21);
+  const std::size_t mid = at(xs, 5.0);
+  const double continuation = 2.0 * 0.7 / (3.5 * 3.5) * 0.25;
+  const double chord = 0.7 / (3.5 * 3.5) * 0.25;
+  enum Outcome { silent, named, refused };
+  struct Case {
+    const char* what;
+    double height;  // of every section
+    double share;
+    void (*change)(std::vector<std::pair<double, double>>&, double by);
+    double curve;  // the parabola's own part of the change
+    Outcome outcome;
+  };
+  auto dip = [](std::vector<std::pair<double, double>>& p, double by) { p[12].second = four(p[11].second - by); };
+  auto bottom = [](std::vector<std::pair<double, double>>& p, double slope) {
+    p[1].second = four(p[0].second - slope * p[1].first);
+  };
+  auto keel = [](std::vector<std::pair<double, double>>& p, double by) { p[0].second = four(p[0].second - by); };
+  auto raise = [](std::vector<std::pair<double, double>>& p, double by) {
+    for (auto& q : p) q.second = four(q.second + by);
+  };
+  const Case cases[] = {
+      {"a turn within rounding", 1.6, 0.004, dip, 0.0, silent},
+      {"a turn beyond rounding", 1.6, 0.006, dip, 0.0, named},
+      {"a turn just within the fold limit", 1.6, 0.049, dip, 0.0, named},
+      {"a fold", 1.6, 0.051, dip, 0.0, refused},
+      {"a bottom falling outward at 0.49 of its breadth", 1.0, -0.49, bottom, 0.0, named},
+      {"a bottom falling outward at 0.51 of its breadth", 1.0, -0.51, bottom, 0.0, refused},
+      {"a keel point a little below the keel line", 1.6, 0.009, keel, continuation, silent},
+      {"a keel point out of line", 1.6, 0.011, keel, continuation, named},
+      {"a station raised within the limit: its top stands out", 1.6, 0.049, raise, chord, named},
+      {"a station written off its neighbours", 1.6, 0.051, raise, chord, refused},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LinesPlanHull hull;
+    hull.height = c.height;
+    std::vector<OffsetStation> list = hull.stations(xs);
+    // A slope is given as a negative share: the bottom's own measure.
+    c.change(list[mid].points, c.share < 0.0 ? -c.share : c.share * c.height + c.curve);
+    const HullRead r = read_hull(hull, write_file(list, 3).text, 3);
+    EXPECT_EQ(r.refused, c.outcome == refused) << r.console;
+    if (c.outcome != refused) {
+      EXPECT_EQ(warned(r.console), c.outcome == named) << r.console;
+    }
   }
 }
 
@@ -436,189 +702,62 @@ TEST(FoldedOffsets, AStationDrawnUpsideDownIsNamedByItsLines) {
   EXPECT_EQ(r.console, " wrong value for ZAXIS, Y-keel larger than Y-deck\n");
 }
 
-// A station written 1 m high or 1 m low is named by its own keel point, at
-// either end of the hull, though a raised station makes the stations beside
-// it look deep against the line through it.
-TEST(FoldedOffsets, AStationWrittenHighOrLowIsNamedByItsOwnKeelPoint) {
-  const LinesPlanHull hull;
-  const std::vector<double> xs = even(21);
-  for (std::size_t s : {std::size_t{1}, std::size_t{2}, std::size_t{10}, std::size_t{18}, std::size_t{19}}) {
-    for (double shift : {1.0, -1.0}) {
-      SCOPED_TRACE(std::to_string(s) + (shift > 0 ? " high" : " low"));
-      std::vector<OffsetStation> list = hull.stations(xs);
-      for (auto& p : list[s].points) p.second = four(p.second + shift);
-      const OffsetsFile f = write_file(list, 3);
-      const HullRead r = read_hull(hull, f.text, 3);
-      if (!r.refused) {
-        // A station raised amidships draws no neighbour down: it runs on.
-        EXPECT_TRUE(shift > 0.0 && s == 10) << r.console;
-        continue;
-      }
-      EXPECT_EQ(r.console.rfind(" OFFSETS\\OFFS_FLD.TXT, line " + std::to_string(f.point_line[s].front()) +
-                                    ": keel point ",
-                                0),
-                0u)
-          << r.console;
-    }
+// The example's offsets (layout 2) with `edits` applied: line number and
+// the height written there.
+struct ExampleRead {
+  bool refused = false;
+  std::string console;
+};
+
+ExampleRead read_example(const std::filesystem::path& offsets, const std::vector<std::pair<long, std::string>>& edits) {
+  std::vector<std::string> lines;
+  {
+    std::ifstream in(offsets);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
   }
+  for (const auto& [line, height] : edits) {
+    std::string& l = lines.at(static_cast<std::size_t>(line - 1));
+    std::istringstream point(l);
+    double y = 0.0;
+    point >> y;
+    char text[40];
+    std::snprintf(text, sizeof text, "%14.4f%12s", y, height.c_str());
+    l = text;
+  }
+  std::string file;
+  for (const std::string& l : lines) file += l + "\n";
+  hull_test::ScratchFolder folder;
+  folder.write("OFFSETS/OFFS_EX1.TXT", file);
+  auto b = hull_test::make_blocks();
+  hull_test::set_example_case(*b, 2);
+  hull_test::Session session(folder.path());
+  HullSetup setup = b->setup();
+  ExampleRead r;
+  try {
+    (void)read_hull_offsets(session.units, "EX1", setup);
+  } catch (const FatalError&) {
+    r.refused = true;
+  }
+  r.console = session.console();
+  return r;
 }
 
-// The station of a list at x (in tenths of the length).
-std::size_t at(const std::vector<double>& xs, double x) {
-  for (std::size_t s = 0; s < xs.size(); ++s) {
-    if (std::fabs(xs[s] - x) < 1e-9) return s;
-  }
-  ADD_FAILURE() << "no station at " << x;
-  return 0;
-}
-
-// Each fold is named by the line to mend, the value as the file writes it
-// and a depth between points of the file.  The hull: 21 stations 0.5 apart,
-// the keel point of station 11 (x = 5) at -0.7000, of station 1 (x = 0) at
-// 0.3000, of station 2 at 0.2000 and of the stem at 0.9000; the parabola's
-// neighbours of station 11 at -0.6857 on both sides.
-TEST(FoldedOffsets, EachFoldIsNamedByItsLineAndValueAsWritten) {
-  const LinesPlanHull hull;
-  const std::vector<double> xs = even(21);
-  const std::size_t mid = at(xs, 5.0);
-  struct Case {
-    const char* what;
-    int format;
-    void (*fold)(std::vector<OffsetStation>&, std::size_t mid);
-    // The console with @L@ for the named line, @K@ for the second line
-    // named, @A@ and @B@ for the neighbours' keel point lines.
-    std::string console;
-    std::size_t station;
-    int point;   // 0: the station line; from 1: that point
-    int second;  // the point of the same station in @K@
-  };
-  auto height_fold = [](std::vector<OffsetStation>& l, std::size_t m) { l[m].points[9].second = -1.0; };
-  const Case cases[] = {
-      {"a height below its keel point, station blocks", 3, height_fold,
-       " OFFSETS\\OFFS_FLD.TXT, line @L@: height -1.0000\n"
-       " lies 0.3 below the keel point of its station (-0.7000 on line @K@)\n"
-       " station 11 from aft, x = 5\n"
-       " a keel or skeg drawn on one station only belongs in the appendage file\n",
-       mid, 10, 1},
-      {"a height below its keel point, FORMAT 2 layout", 2, height_fold,
-       " OFFSETS\\OFFS_FLD.TXT, line @L@: height -1.0000\n"
-       " lies 0.3 below the keel point of its station (-0.7000 on line @K@)\n"
-       " station 11 from aft, x = 5\n"
-       " a keel or skeg drawn on one station only belongs in the appendage file\n",
-       mid, 10, 1},
-      {"x aft and z down in the file: written 1.0000, named as written", 1, height_fold,
-       " OFFSETS\\OFFS_FLD.TXT, line @L@: height 1.0000\n"
-       " lies 0.3 below the keel point of its station (0.7000 on line @K@)\n"
-       " station 11 from aft, x = -5\n"
-       " a keel or skeg drawn on one station only belongs in the appendage file\n",
-       mid, 10, 1},
-      {"the deepest of two folds is named", 3,
-       [](std::vector<OffsetStation>& l, std::size_t m) {
-         l[m].points[9].second = -1.0;
-         l[m + 2].points[4].second = -1.5;
-       },
-       " OFFSETS\\OFFS_FLD.TXT, line @L@: height -1.5000\n"
-       " lies 0.8571 below the keel point of its station (-0.6429 on line @K@)\n"
-       " station 13 from aft, x = 6\n"
-       " a keel or skeg drawn on one station only belongs in the appendage file\n",
-       mid + 2, 5, 1},
-      {"a keel point below its neighbours' line", 3,
-       [](std::vector<OffsetStation>& l, std::size_t m) { l[m].points[0].second = -1.2; },
-       " OFFSETS\\OFFS_FLD.TXT, line @L@: keel point -1.2000\n"
-       " lies 0.5143 below the straight line between the keel points beside it\n"
-       " station 11 from aft, x = 5\n"
-       " the keel points beside it stand on lines @A@ and @B@\n"
-       " a keel or skeg drawn on one station only belongs in the appendage file\n",
-       mid, 1, 0},
-      {"the transom's keel point below the one beside it", 2,
-       [](std::vector<OffsetStation>& l, std::size_t) { l[0].points[0].second = -0.5; },
-       " OFFSETS\\OFFS_FLD.TXT, line @L@: keel point -0.5000\n"
-       " lies 0.7 below the keel point of the station beside it (line @B@)\n"
-       " station 1 from aft, x = 0\n"
-       " a keel or skeg drawn on one station only belongs in the appendage file\n",
-       0, 1, 0},
-      {"station 11 written at 40 for 5", 2,
-       [](std::vector<OffsetStation>& l, std::size_t m) { l[m].x = 40.0; },
-       " OFFSETS\\OFFS_FLD.TXT, line @L@: station x 40.0000\n"
-       " puts the station 30 forward of the next one\n"
-       " its keel point lies 1.6 below that of the station beside it (line @B@)\n"
-       " station 21 from aft, x = 40\n",
-       mid, 0, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::vector<OffsetStation> list = hull.stations(xs);
-    c.fold(list, mid);
-    const OffsetsFile f = write_file(list, c.format);
-    const HullRead r = read_hull(hull, f.text, c.format);
-    EXPECT_TRUE(r.refused);
-    // The stations beside the named one, by x: for the moved station the
-    // stem is its neighbour.
-    const std::size_t s = c.station;
-    const std::size_t aft = s == 0 ? 1 : s - 1;
-    const std::size_t fwd = c.point == 0 ? list.size() - 1 : s == 0 ? 1 : s + 1;
-    auto fill = [](std::string text, const char* mark, long value) {
-      for (std::size_t p = text.find(mark); p != std::string::npos; p = text.find(mark)) {
-        text.replace(p, 3, std::to_string(value));
-      }
-      return text;
-    };
-    std::string expected = c.console;
-    expected = fill(expected, "@L@", c.point == 0 ? f.station_line[s] : f.point_line[s][c.point - 1]);
-    if (c.second > 0) expected = fill(expected, "@K@", f.point_line[s][c.second - 1]);
-    expected = fill(expected, "@A@", f.point_line[aft][0]);
-    expected = fill(expected, "@B@", f.point_line[fwd][0]);
-    EXPECT_EQ(r.console, expected);
-  }
-}
-
-// The limits are shares of the hull's depth, the station height that three
-// quarters of the stations do not exceed: on a hull whose sections all
-// stand 1.6 high above their keel points, a point 4.9 % of that below its
-// station's keel point is a flat bottom the cleaning lays flat, 5.1 % is a
-// fold; a keel point 24 % of it below what the keel points on each side
-// give passes, 26 % is refused.  (Beside station 11 of the parabola, 0.5
-// apart, the straight continuations give 0.0286 below its keel point: its
-// curvature 2 T / a^2 times the spacing squared.)
-TEST(FoldedOffsets, LimitsAreSharesOfTheHullsDepth) {
-  LinesPlanHull hull;
-  hull.height = 1.6;
-  const std::vector<double> xs = even(21);
-  const std::size_t mid = at(xs, 5.0);
-  const double curve = 2.0 * 0.7 / (3.5 * 3.5) * 0.25;
-  struct Case {
-    const char* what;
-    int point;     // from 1; 1 lowers the keel point
-    double share;  // of the depth
-    bool refused;
-  };
-  const Case cases[] = {{"a flat bottom a little below the keel point", 2, 0.049, false},
-                        {"a point folded below the keel point", 2, 0.051, true},
-                        {"a keel point a little below its neighbours' line", 1, 0.24, false},
-                        {"a keel point far below its neighbours' line", 1, 0.26, true}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::vector<OffsetStation> list = hull.stations(xs);
-    auto& points = list[mid].points;
-    const double keel = points[0].second;
-    const double drop = c.share * hull.height + (c.point == 1 ? curve : 0.0);
-    points[static_cast<std::size_t>(c.point - 1)].second = std::round((keel - drop) * 1e4) / 1e4;
-    const HullRead r = read_hull(hull, write_file(list, 3).text, 3);
-    EXPECT_EQ(r.console.find(" lies ") != std::string::npos, c.refused) << r.console;
-  }
-}
+const std::filesystem::path kExampleOffsets = testing::example_case_folder() / "OFFSETS" / "OFFS_EX1.TXT";
 
 // Every height of the example's offsets (layout 2, 624 of them) written as
-// -1.0000 in turn lies below its station's keel point, or makes that keel
-// point stand far below the keel line: each is refused naming its own line
-// and -1.0000 as written.
+// -1.0000 in turn is named by its own line: the 26 keel points, each the
+// first point of its station, leave a contour that rises from them (a fin
+// drawn on one station would) and are named in the warning, 1 below the
+// keel line; every other height turns its contour back and is
+// refused naming -1.0000 as written.
 TEST(FoldedOffsets, EveryHeightOfTheExampleWrittenAsMinusOneIsNamed) {
   std::vector<std::string> lines;
   {
-    std::ifstream in(testing::example_case_folder() / "OFFSETS" / "OFFS_EX1.TXT");
+    std::ifstream in(kExampleOffsets);
     for (std::string l; std::getline(in, l);) lines.push_back(l);
   }
   int heights = 0;
+  int keel_points = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     std::istringstream point(lines[i]);
     double y = 0.0;
@@ -627,31 +766,47 @@ TEST(FoldedOffsets, EveryHeightOfTheExampleWrittenAsMinusOneIsNamed) {
     ++heights;
     const long line = static_cast<long>(i) + 1;
     SCOPED_TRACE(line);
-    std::string file;
-    for (std::size_t j = 0; j < lines.size(); ++j) {
-      char folded[40];
-      std::snprintf(folded, sizeof folded, "%14.4f%12s", y, "-1.0000");
-      file += (j == i ? std::string(folded) : lines[j]) + "\n";
+    const ExampleRead r = read_example(kExampleOffsets, {{line, "-1.0000"}});
+    if (lines[i - 1].rfind("    ---", 0) == 0) {
+      ++keel_points;
+      EXPECT_FALSE(r.refused) << r.console;
+      EXPECT_NE(warning_lines(r.console).find(": line " + std::to_string(line) + ", "), std::string::npos)
+          << r.console;
+      continue;
     }
-    hull_test::ScratchFolder folder;
-    folder.write("OFFSETS/OFFS_EX1.TXT", file);
-    auto b = hull_test::make_blocks();
-    hull_test::set_example_case(*b, 2);
-    hull_test::Session session(folder.path());
-    HullSetup setup = b->setup();
-    bool refused = false;
-    try {
-      (void)read_hull_offsets(session.units, "EX1", setup);
-    } catch (const FatalError&) {
-      refused = true;
-    }
-    const std::string console = session.console();
-    EXPECT_TRUE(refused) << console;
-    const std::string named = " OFFSETS\\OFFS_EX1.TXT, line " + std::to_string(line) + ": ";
-    EXPECT_EQ(console.rfind(named, 0), 0u) << console;
-    EXPECT_EQ(console.find("-1.0000\n"), named.size() + (y == 0.0 ? 11u : 7u)) << console;
+    EXPECT_TRUE(r.refused) << r.console;
+    EXPECT_EQ(r.console.rfind(" OFFSETS\\OFFS_EX1.TXT, line " + std::to_string(line) + ": height -1.0000\n", 0), 0u)
+        << r.console;
   }
   EXPECT_EQ(heights, 624);
+  EXPECT_EQ(keel_points, 26);
+}
+
+// Two neighbouring keel points of the example written -1.0000 (stations 19
+// and 20, lines 526 and 555) look like a skeg drawn over two stations: both
+// are named in the warning, each with its line and its depth below the keel
+// line of the stations beside the pair (1 less the 0.0821 and 0.1119 that
+// each stood above it, less the slope of the keel line carried on).
+TEST(DrawnOffsets, TwoKeelPointsOfTheExampleWrittenMinusOneAreBothNamed) {
+  const ExampleRead r = read_example(kExampleOffsets, {{526, "-1.0000"}, {555, "-1.0000"}});
+  EXPECT_FALSE(r.refused) << r.console;
+  const std::string named = warning_lines(r.console);
+  EXPECT_EQ(named.rfind("   station 19 from aft, x = 7.56: line 526, 1.", 0), 0u) << r.console;
+  EXPECT_NE(named.find("\n   station 20 from aft, x = 7.98: line 555, 1."), std::string::npos) << r.console;
+}
+
+// The keel stub drawn in the offsets of the end-to-end case, line 249
+// (station 9) written with its sign slipped: the contour turns back from
+// the point before it, and the line is refused at start-up.
+TEST(FoldedOffsets, ASignSlipBesideADrawnKeelIsRefusedByItsLine) {
+  const std::filesystem::path offsets = std::filesystem::path(BREVANTO_SOURCE_DIR) / "tests" / "cases" /
+                                        "stub-keel-drawn-in-offsets" / "work" / "OFFSETS" / "OFFS_EX1.TXT";
+  const ExampleRead r = read_example(offsets, {{249, "-0.4634"}});
+  EXPECT_TRUE(r.refused);
+  EXPECT_EQ(r.console, " OFFSETS\\OFFS_EX1.TXT, line 249: height -0.4634\n"
+                       " turns its station's contour back by 0.8663\n"
+                       " the points around it: 0.4029 on line 248, 0.5256 on line 250\n"
+                       " station 9 from aft, x = 3.96\n");
 }
 
 }  // namespace

@@ -423,11 +423,12 @@ HullReadStatus read_hull_offsets(textio::Units& units, std::string_view case_id,
   // points by distance; flat bottoms; near-duplicates and downward steps.
   sort_stations_and_points(o, nsta, npmax, counts);
   refuse_upside_down_stations(units, source, xaxis, zaxis);
+  refuse_folded_contours(units, source, xaxis, zaxis);
   double half_beam = 0.0;
   if (check_offsets_orientation(o, nsta, counts, xaxis, half_beam, units) != OrientationStatus::ok) {
     return HullReadStatus::failed;
   }
-  refuse_folded_offsets(units, source, xaxis, zaxis);
+  check_offsets_as_drawn(units, source, xaxis, zaxis);
   const double tol = 0.0002 * half_beam;
   const double eps = hull.constants.eps;
   sort_points_by_radius(o, nsta, npmax, counts);

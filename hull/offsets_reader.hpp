@@ -79,8 +79,9 @@ OffsetsReadStatus read_offsets_format1(textio::Units& units, HullOffsets& offset
 enum class [[nodiscard]] HullReadStatus : int { ok = 0, failed = 50 };
 
 // Opens OFFSETS\OFFS_<case_id>.TXT as unit 1 (left open), reads it in the
-// case's layout, checks its axes, refuses offsets folded below the keel
-// (refuse_folded_offsets), cleans the points, refuses more than 52 stations
+// case's layout, refuses stations drawn upside down and contours folded
+// back, checks its axes, judges the rest of the offsets as drawn
+// (check_offsets_as_drawn), cleans the points, refuses more than 52 stations
 // (or none) and keel or rudder roots forward of the foremost station, builds
 // the processed hull: sections, volume match, keel and rudder placement
 // (build_hull_sections), and refuses a keel root that overhangs the transom.  failed means that a message naming the
