@@ -58,6 +58,7 @@ struct Mutation {
   std::string case_id; // typed at start-up
   std::vector<std::pair<int, std::string>> also;  // further lines of the case file
   std::vector<std::pair<int, std::string>> same_file = {};  // further lines of `file`
+  fs::path over = {};  // a folder whose files replace the example's before the edits
 };
 
 struct Outcome {
@@ -68,10 +69,13 @@ struct Outcome {
 Outcome run_program(const Mutation& m) {
   brevanto::testing::TempFolder work;
   fs::copy(brevanto::testing::example_case_folder(), work.path(), fs::copy_options::recursive);
+  if (!m.over.empty()) {
+    fs::copy(m.over, work.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  }
   fs::create_directories(work.path() / "BRV");
   const fs::path file = work.path() / m.file;
   std::vector<std::string> lines = read_lines(file);
-  lines.at(static_cast<std::size_t>(m.line - 1)) = m.text;
+  if (m.line > 0) lines.at(static_cast<std::size_t>(m.line - 1)) = m.text;
   for (const auto& [line, text] : m.same_file) lines.at(static_cast<std::size_t>(line - 1)) = text;
   write_lines(file, lines);
   if (!m.also.empty()) {
@@ -402,31 +406,61 @@ std::vector<BadInput> unbuildable_hulls() {
                  " puts the station 31.5 forward of the next one\n"
                  " its keel point lies 1.075 below that of the station beside it (line 729)\n"
                  " station 26 from aft, x = 42\n"});
-  // Single heights folded below their station's keel point, named by their
-  // line, as written, with the drop between the two points of the file:
-  // 0.2973 of station 16 made -1.0000 (its resampled contour's keel point
-  // was named 2197 below its neighbours'), 0.3069 of station 14 and 0.5571
-  // of station 7 made -1 ended in a trap, 0.6207 of the transom station and
-  // 0.6284 of station 4 made -1 without a cause; in the x y z layout with x
-  // aft from the stem and z down (EX3), 1.6417 made 2.7.
+  // Single heights that turn their station's contour back, named by their
+  // line, as written, with the turn between two points of the file and the
+  // points around them: 0.2973 of station 16 made -1.0000 (its resampled
+  // contour's keel point was named 2197 below its neighbours'), 0.3069 of
+  // station 14 and 0.5571 of station 7 made -1 ended in a trap, 0.6207 of
+  // the transom station and 0.6284 of station 4 made -1 without a cause;
+  // the keel point of station 11 written 0.094 for 0.0094 stands above the
+  // point beside it; in the x y z layout with x aft from the stem and z down
+  // (EX3), 1.6417 made 2.7.
   for (const auto& [line, text, named] :
        {std::tuple{449, "        1.0247     -1.0000",
                    " OFFSETS\\OFFS_EX1.TXT, line 449: height -1.0000\n"
-                   " lies 1.025 below the keel point of its station (0.0254 on line 439)\n"
+                   " turns its station's contour back by 1.25\n"
+                   " the points around it: 0.2503 on line 448, 0.3505 on line 450\n"
                    " station 16 from aft, x = 6.3\n"},
         std::tuple{392, "        1.1649      -1",
                    " OFFSETS\\OFFS_EX1.TXT, line 392: height -1\n"
-                   " lies 1.008 below the keel point of its station (0.0081 on line 381)\n"
+                   " turns its station's contour back by 1.256\n"
+                   " the points around it: 0.2564 on line 391, 0.3642 on line 393\n"
                    " station 14 from aft, x = 5.46\n"},
-        std::tuple{193, "        1.4824      -1", "line 193: height -1\n lies 1.156 below"},
-        std::tuple{10, "        0.4805      -1", "line 10: height -1\n lies 1.6 below"},
-        std::tuple{106, "        1.3670      -1", "line 106: height -1\n lies 1.348 below"}}) {
+        std::tuple{193, "        1.4824      -1", "line 193: height -1\n turns its station's contour back by 1.49\n"},
+        std::tuple{10, "        0.4805      -1", "line 10: height -1\n turns its station's contour back by 1.617\n"},
+        std::tuple{106, "        1.3670      -1", "line 106: height -1\n turns its station's contour back by 1.577\n"},
+        std::tuple{294, "        0.0000       0.094",
+                   " OFFSETS\\OFFS_EX1.TXT, line 294: height 0.094\n"
+                   " turns its station's contour back by 0.0751\n"
+                   " the point beside it: 0.0189 on line 295\n"
+                   " station 11 from aft, x = 4.2\n"}}) {
     out.push_back({{"OFFSETS/OFFS_EX1.TXT", line, text, "EX1", {}}, named});
+  }
+  out.push_back({{"OFFSETS/OFFS_EX3.TXT", 285, "4.7200  0.3232  2.7", "EX3", {}},
+                 " OFFSETS\\OFFS_EX3.TXT, line 285: height 2.7\n"
+                 " turns its station's contour back by 1.042\n"
+                 " the points around it: 1.6227 on line 284, 1.6581 on line 286\n"
+                 " station 15 from aft, x = 4.72\n"});
+  // A sign slipped on line 249 of the keel stub drawn in the offsets of the
+  // end-to-end case (station 9, beside the keel): it passed, and after the
+  // crossing warning the run went on for minutes and ended on "No solution
+  // for current initial values", naming no line.
+  {
+    const fs::path stub = fs::path(BREVANTO_SOURCE_DIR) / "tests" / "cases" / "stub-keel-drawn-in-offsets" / "work";
+    Mutation m{"OFFSETS/OFFS_EX1.TXT", 249, "        1.2127     -0.4634", "EX1", {}};
+    m.over = stub;
+    out.push_back({m,
+                   " OFFSETS\\OFFS_EX1.TXT, line 249: height -0.4634\n"
+                   " turns its station's contour back by 0.8663\n"
+                   " the points around it: 0.4029 on line 248, 0.5256 on line 250\n"
+                   " station 9 from aft, x = 3.96\n"});
   }
   // Station 18 of EX2 drawn upside down, every height with the wrong sign
   // (it ran for minutes in the heeled hydrostatics, then ended on a cause
-  // elsewhere), and station 25 of EX1 written 1 m high (it made the stem
-  // beside it look deep): each is named by its own lines.
+  // elsewhere), and stations of EX1 written off their neighbours, every
+  // height 1 m or 0.3 m high (station 25 made the stem beside it look deep,
+  // station 24 made station 25 look deep, station 21 sailed on at 5.48 kn):
+  // each is named by its own lines.
   {
     const std::vector<std::string> lines = read_lines(brevanto::testing::example_case_folder() / "OFFSETS/OFFS_EX2.TXT");
     Mutation m{"OFFSETS/OFFS_EX2.TXT", 432, lines.at(431), "EX2", {}};
@@ -443,28 +477,39 @@ std::vector<BadInput> unbuildable_hulls() {
                    " station 18 from aft, x = 7.14\n"
                    " its keel point -0.0591 and all its points stand on lines 433 to 456\n"});
   }
-  {
-    const std::vector<std::string> lines = read_lines(brevanto::testing::example_case_folder() / "OFFSETS/OFFS_EX1.TXT");
-    Mutation m{"OFFSETS/OFFS_EX1.TXT", 697, lines.at(696), "EX1", {}};
-    for (int line = 700; line <= 723; ++line) {
-      std::istringstream point(lines.at(static_cast<std::size_t>(line - 1)));
+  const std::vector<std::string> ex1 = read_lines(brevanto::testing::example_case_folder() / "OFFSETS/OFFS_EX1.TXT");
+  // Station `header` (its line) and its points written `by` higher.
+  auto raised = [&ex1](int header, double by) {
+    Mutation m{"OFFSETS/OFFS_EX1.TXT", header, ex1.at(static_cast<std::size_t>(header - 1)), "EX1", {}};
+    for (int line = header + 3; ex1.at(static_cast<std::size_t>(line - 1))[0] == ' '; ++line) {
+      std::istringstream point(ex1.at(static_cast<std::size_t>(line - 1)));
       double y = 0.0;
       double z = 0.0;
       point >> y >> z;
       char text[40];
-      std::snprintf(text, sizeof text, "%14.4f%12.4f", y, z + 1.0);
+      std::snprintf(text, sizeof text, "%14.4f%12.4f", y, z + by);
       m.same_file.emplace_back(line, text);
     }
-    out.push_back({m,
-                   " OFFSETS\\OFFS_EX1.TXT, line 700: keel point 1.4399\n"
-                   " lies 0.7315 above the straight line between the keel points beside it\n"
-                   " station 25 from aft, x = 10.08\n"
-                   " the keel points beside it stand on lines 671 and 729\n"});
-  }
-  out.push_back({{"OFFSETS/OFFS_EX3.TXT", 285, "4.7200  0.3232  2.7", "EX3", {}},
-                 " OFFSETS\\OFFS_EX3.TXT, line 285: height 2.7\n"
-                 " lies 1.016 below the keel point of its station (1.6843 on line 288)\n"
-                 " station 15 from aft, x = 4.72\n"});
+    return m;
+  };
+  out.push_back({raised(697, 1.0),
+                 " OFFSETS\\OFFS_EX1.TXT, line 697: station x 10.0800\n"
+                 " has its heights written 0.8657 above the stations beside it\n"
+                 " lowest point 1.4399 on line 700: 0.7315 above the line of its neighbours\n"
+                 " highest point 2.5953 on line 723: 0.9998 above the line of its neighbours\n"
+                 " station 25 from aft, x = 10.08\n"});
+  out.push_back({raised(581, 1.0),
+                 " OFFSETS\\OFFS_EX1.TXT, line 581: station x 8.4000\n"
+                 " has its heights written 0.9971 above the stations beside it\n"
+                 " lowest point 1.1486 on line 584: 0.9945 above the line of its neighbours\n"
+                 " highest point 2.5206 on line 607: 0.9997 above the line of its neighbours\n"
+                 " station 21 from aft, x = 8.4\n"});
+  out.push_back({raised(668, 0.3),
+                 " OFFSETS\\OFFS_EX1.TXT, line 668: station x 9.6600\n"
+                 " has its heights written 0.2924 above the stations beside it\n"
+                 " lowest point 0.6327 on line 671: 0.2852 above the line of its neighbours\n"
+                 " highest point 1.8758 on line 694: 0.2997 above the line of its neighbours\n"
+                 " station 24 from aft, x = 9.66\n"});
   return out;
 }
 
@@ -472,13 +517,18 @@ TEST(BadInput, UnbuildableHullsEndNamingTheStationOrTheKeelLine) {
   expect_named_ends(unbuildable_hulls(), [](int status) { return status == kFatalPath; });
 }
 
-// Skegs drawn on the centreline of the example (each keel point (0, z)
-// drawn as (0, z - d), (0.02, z - d), (0.02, z)) are no folds, whatever
-// their depth from station to station: the hull sails, with the warning on
-// the stations a heeled waterline meets more than twice, to the speed it had
-// before any fold was refused.  So does a keel point written 0.094 for
-// 0.0094, which the cleaning lays back.
-TEST(FairHulls, SkegsDrawnInTheOffsetsSailAsBefore) {
+// Keels and skegs drawn in the offsets are no folds, whatever their depth
+// from station to station: each hull sails, with the warning on the
+// stations a heeled waterline meets more than twice, to the speed it had
+// before any fold was refused.  A body drawn over one to three stations, or
+// the ends of one whose depth changes, is also named in the warning on
+// offsets out of line.  The skegs are drawn on the example (each keel point
+// (0, z) drawn as (0, z - d), (0.02, z - d), (0.02, z)); the keels, drawn
+// with their thickness, are designers' hulls kept in tests/drawn-hulls: a
+// keel 0.40 m deep on the example's stations 1 to 3 (the transom
+// included), a full keel from a rudder post on the transom, and a stub keel
+// whose depth alternates 0.15 / 0.25 m under a 10 m canoe body.
+TEST(FairHulls, KeelsAndSkegsDrawnInTheOffsetsSailAsBefore) {
   // A skeg 2 cm wide and `d` deep under the keel point at height z, in the
   // export layout (EX1) or the station-block layout (EX2).
   auto skeg = [](double z, double d, bool blocks) {
@@ -490,11 +540,16 @@ TEST(FairHulls, SkegsDrawnInTheOffsetsSailAsBefore) {
     }
     return std::string(text);
   };
+  auto drawn = [](const char* name) {
+    Mutation m{"OFFSETS/OFFS_EX1.TXT", 0, "", "EX1", {}};
+    m.over = fs::path(BREVANTO_SOURCE_DIR) / "tests" / "drawn-hulls" / name;
+    return m;
+  };
   struct Case {
     const char* what;
     Mutation m;
     const char* speed;
-    bool crossing;
+    bool named;  // in the warning on offsets out of line
   };
   const Case cases[] = {
       {"EX1, 0.15 deep on stations 8 to 10",
@@ -509,14 +564,17 @@ TEST(FairHulls, SkegsDrawnInTheOffsetsSailAsBefore) {
         {{257, "4.2000  26"}, {282, "4.6200  26"}, {283, skeg(0.0, 0.9, true)}, {307, "5.0400  26"},
          {308, skeg(0.0024, 0.2, true)}}},
        " V_boat  =   6.53779", true},
-      {"EX1, keel point of station 11 written 0.094 for 0.0094",
-       {"OFFSETS/OFFS_EX1.TXT", 294, "        0.0000       0.094", "EX1", {}}, " V_boat  =   6.210777", false},
+      {"EX1, a keel on stations 1 to 3, the transom included", drawn("keel-at-transom"), " V_boat  =   6.378181", true},
+      {"EX1, a full keel from a rudder post on the transom", drawn("full-keel-to-transom-post"), " V_boat  =   6.2753065",
+       false},
+      {"a stub keel 0.15 / 0.25 m deep by turns", drawn("stub-keel-varying"), " V_boat  =   7.59269", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const Outcome out = run_program(c.m);
     EXPECT_EQ(out.status, 0) << out.console;
-    EXPECT_EQ(out.console.find(" Warning: a heeled waterline meets the contour of") != std::string::npos, c.crossing)
+    EXPECT_NE(out.console.find(" Warning: a heeled waterline meets the contour of"), std::string::npos) << out.console;
+    EXPECT_EQ(out.console.find(" Warning: the offsets below stand out of line") != std::string::npos, c.named)
         << out.console;
     EXPECT_NE(out.console.find(c.speed), std::string::npos) << out.console;
   }
