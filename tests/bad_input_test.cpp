@@ -235,6 +235,14 @@ std::vector<BadInput> bad_inputs() {
   }
   out.push_back({{"OFFSETS/OFFS_EX1.TXT", 91, "        -1e6      0.3482", "EX1", {}},
                  "OFFSETS\\OFFS_EX1.TXT, line 91: half-breadth"});
+  // A point line of station 3 whose leading blank is written x: it ended
+  // the station, the next point was skipped and the one after it (line 73)
+  // became a station at x = 0.9836, which ran for two minutes in the heeled
+  // hydrostatics and ended without a solution.
+  out.push_back({{"OFFSETS/OFFS_EX1.TXT", 71, "x       0.8073      0.4885", "EX1", {}},
+                 " OFFSETS\\OFFS_EX1.TXT, line 71: \"x       0.8073      0.4885\"\n"
+                 " holds a point but begins with \"x\", not with a blank\n"
+                 " it would end station 3 of the file; a station's end line holds no point\n"});
   out.push_back({{"OFFSETS/OFFS_EX2.TXT", 37, "0.3409  5.251", "EX2", {}, {{649, "-1e6  1.4515"}}},
                  "OFFSETS\\OFFS_EX2.TXT, line 649: half-breadth"});
   out.push_back({{"APPEND/EX1_APP.TXT", 11, "10.5  0.14", "EX1", {}},
