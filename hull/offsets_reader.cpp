@@ -159,6 +159,7 @@ struct RootPlacement {
   double keel_trailing = 0.0;   // leading edge less the root chord
   double rudder_leading = 0.0;  // rudder root leading edge, case item 44
   double rudder_chord = 0.0;    // rudder root chord
+  double rudder_chord_m = 0.0;  // the same in metres, as the rudder uses it
   double scale = 1.0;           // offsets units to metres
   double sign = 1.0;            // back to the file's x
 };
@@ -172,7 +173,8 @@ RootPlacement root_placement(const HullOffsets& o, int nsta, const HullSetup& hu
   p.keel_leading = hull.keel.keel_x_input;
   p.keel_trailing = p.keel_leading - hull.keel.keel_chord(1) / p.scale;
   p.rudder_leading = hull.rudder.rudder_x;
-  p.rudder_chord = hull.rudder.rudder_chord_root / p.scale;
+  p.rudder_chord_m = hull.rudder.rudder_chord_root;
+  p.rudder_chord = p.rudder_chord_m / p.scale;
   return p;
 }
 
@@ -193,6 +195,46 @@ std::string forward_of_bow(const char* edge, double leading, const RootPlacement
   return text;
 }
 
+// The appendage file's line of the rudder root chord (its layout is fixed).
+constexpr long kRudderRootChordLine = 39;
+
+std::string shown(const char* layout, double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, layout, v);
+  return text;
+}
+
+// A rudder whose trailing edge lies aft of the transom is moved forward
+// until it stands on the first station, its leading edge one root chord
+// ahead of it: a root chord longer than the hull from the first to the
+// foremost station puts that edge ahead of the bow, wherever item 44 puts
+// the rudder.  Refused on the chord's line of the appendage file, with the
+// chord as the file writes it, then as the rudder uses it when the
+// appendage scale changes it, and the offsets' length when SCALE is not 1
+// (a wrong SCALE may be the fault).  Twin rudders share the chord.
+void check_rudder_root_chord(textio::Units& units, const RootPlacement& p) {
+  if (!(p.rudder_chord > p.bow - p.stern)) return;
+  const std::string_view written =
+      textio::list_value_text(units.record_text(kAppendageFileUnit, kRudderRootChordLine), 0);
+  double read = 0.0;
+  const bool as_read = written.size() <= 24 && textio::parse_real(written, read);
+  const std::string chord = as_read ? std::string(written) : shown("%.15g", p.rudder_chord_m);
+  const std::string problem = "is longer than the hull, " + shown("%.4g", (p.bow - p.stern) * p.scale) +
+                              " m from the transom to the foremost station";
+  std::string scaled;
+  if (as_read && read != p.rudder_chord_m) {
+    scaled = "a root chord of " + shown("%.4g", p.rudder_chord_m) +
+             " m once multiplied by the appendage scale (item 52)";
+  }
+  std::string offsets;
+  if (p.scale != 1.0) {
+    offsets = "the hull: " + shown("%.6g", p.bow - p.stern) + " offsets units times SCALE " +
+              shown("%.6g", p.scale) + " (item 40)";
+  }
+  refuse_input_value(units, units.file_name(kAppendageFileUnit), kRudderRootChordLine, "rudder root chord " + chord,
+                     problem, {scaled, offsets});
+}
+
 // A root whose leading edge stands forward of the foremost station has no
 // hull over it: the keel line's spline is continued beyond the bow, a
 // rudder hangs from that continuation (silently, or with a span that turns
@@ -202,14 +244,16 @@ std::string forward_of_bow(const char* edge, double leading, const RootPlacement
 // range is the stations' length (a keel root that then overhangs the
 // transom is its chord's fault, judged below); the rudder's starts one root
 // chord ahead of the first station, where the rudder moved forward off the
-// transom stands, so that any value aft of the range is still taken.
+// transom stands (the root chord, judged first, keeps that point on the
+// hull), so that any value aft of the range is still taken.
 void check_root_leading_edges(textio::Units& units, const RootPlacement& p) {
   if (p.keel_leading > p.bow) {
     refuse_root_position(units, p, 43, "item 43 (keel_x_input)", p.stern,
                          forward_of_bow("keel root's", p.keel_leading, p));
   }
+  check_rudder_root_chord(units, p);
   if (p.rudder_leading > p.bow) {
-    refuse_root_position(units, p, 44, "item 44 (rudder_x)", std::min(p.stern + p.rudder_chord, p.bow),
+    refuse_root_position(units, p, 44, "item 44 (rudder_x)", p.stern + p.rudder_chord,
                          forward_of_bow("rudder's", p.rudder_leading, p));
   }
 }
