@@ -389,8 +389,7 @@ const std::vector<Refusal>& refusals() {
       // A keel or rudder root leading edge forward of the foremost station,
       // judged in offsets units before the hull is built: the keel's range
       // is the stations' length, the rudder's starts one root chord (0.3 m)
-      // ahead of the first station, never beyond the foremost one; the
-      // distance is in metres.
+      // ahead of the first station; the distance is in metres.
       {"keel root 0.1 units ahead of the bow, offsets in half metres", 3, in3,
        [](HullBlocks& b) {
          b.options.SCALE = 2.0;
@@ -412,14 +411,27 @@ const std::vector<Refusal>& refusals() {
        " INPUT\\BRV_MSG_IN.TXT, line 90: item 44 (rudder_x)\n"
        " must lie between -5.5 and 3.9 offsets units\n"
        " puts the rudder's leading edge 0.15 m forward of the foremost station\n"},
-      {"rudder with a root chord longer than the hull", 3, in3,
+      // A rudder root chord longer than the 10 units from the first to the
+      // foremost station would put the leading edge of the rudder moved
+      // forward off the transom ahead of the bow: refused on the chord's
+      // line before item 44 is judged, with the hull's length in metres
+      // (SCALE 0.5: 5 m, so that a chord of 5.2 m that fits the 10 units
+      // is still refused).
+      {"rudder root chord longer than the hull, rudder ahead of the bow", 3, in3,
        [](HullBlocks& b) {
          b.rudder.rudder_chord_root = 10.3;
          b.rudder.rudder_x = 6.0;
        },
-       " INPUT\\BRV_MSG_IN.TXT, line 90: item 44 (rudder_x)\n"
-       " must lie between 5.5 and 5.5 offsets units\n"
-       " puts the rudder's leading edge 0.5 m forward of the foremost station\n"},
+       " APPEND\\MSG_APP.TXT, line 39: rudder root chord 10.3\n"
+       " is longer than the hull, 10 m from the transom to the foremost station\n"},
+      {"rudder root chord longer than the hull, offsets in double metres", 3, in3,
+       [](HullBlocks& b) {
+         b.options.SCALE = 0.5;
+         b.rudder.rudder_chord_root = 5.2;
+       },
+       " APPEND\\MSG_APP.TXT, line 39: rudder root chord 5.2\n"
+       " is longer than the hull, 5 m from the transom to the foremost station\n"
+       " the hull: 10 offsets units times SCALE 0.5 (item 40)\n"},
       // The keel root over the hull, judged once the hull is built.
       {"keel root chord past the transom", 3, in3, [](HullBlocks& b) { b.keel.keel_x_input = -4.0; },
        " APPEND\\MSG_APP.TXT, line 11: keel station 1 chord\n"
@@ -489,6 +501,8 @@ TEST(OffsetsRefusals, ValuesJustInsideTheLimitsPass) {
          b.rudder.rudder_x = 5.5;
        },
        ""},
+      {"rudder root chord as long as the hull, moved forward onto the transom", 3, in3,
+       [](HullBlocks& b) { b.rudder.rudder_chord_root = 10.0; }, ""},
       {"keel root ending on the transom", 3, in3,
        [](HullBlocks& b) {
          b.keel.keel_chord(1) = 1.0;

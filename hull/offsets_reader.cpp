@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hull/offsets_cleaning.hpp"
@@ -13,6 +14,7 @@
 #include "textio/fixed_text.hpp"
 #include "textio/free_form.hpp"
 #include "textio/input_refusal.hpp"
+#include "textio/numbers.hpp"
 
 namespace brevanto {
 
@@ -157,6 +159,7 @@ struct RootPlacement {
   double keel_trailing = 0.0;   // leading edge less the root chord
   double rudder_leading = 0.0;  // rudder root leading edge, case item 44
   double rudder_chord = 0.0;    // rudder root chord
+  double rudder_chord_m = 0.0;  // the same in metres, as the rudder uses it
   double scale = 1.0;           // offsets units to metres
   double sign = 1.0;            // back to the file's x
 };
@@ -170,7 +173,8 @@ RootPlacement root_placement(const HullOffsets& o, int nsta, const HullSetup& hu
   p.keel_leading = hull.keel.keel_x_input;
   p.keel_trailing = p.keel_leading - hull.keel.keel_chord(1) / p.scale;
   p.rudder_leading = hull.rudder.rudder_x;
-  p.rudder_chord = hull.rudder.rudder_chord_root / p.scale;
+  p.rudder_chord_m = hull.rudder.rudder_chord_root;
+  p.rudder_chord = p.rudder_chord_m / p.scale;
   return p;
 }
 
@@ -191,6 +195,46 @@ std::string forward_of_bow(const char* edge, double leading, const RootPlacement
   return text;
 }
 
+// The appendage file's line of the rudder root chord (its layout is fixed).
+constexpr long kRudderRootChordLine = 39;
+
+std::string shown(const char* layout, double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, layout, v);
+  return text;
+}
+
+// A rudder whose trailing edge lies aft of the transom is moved forward
+// until it stands on the first station, its leading edge one root chord
+// ahead of it: a root chord longer than the hull from the first to the
+// foremost station puts that edge ahead of the bow, wherever item 44 puts
+// the rudder.  Refused on the chord's line of the appendage file, with the
+// chord as the file writes it, then as the rudder uses it when the
+// appendage scale changes it, and the offsets' length when SCALE is not 1
+// (a wrong SCALE may be the fault).  Twin rudders share the chord.
+void check_rudder_root_chord(textio::Units& units, const RootPlacement& p) {
+  if (!(p.rudder_chord > p.bow - p.stern)) return;
+  const std::string_view written =
+      textio::list_value_text(units.record_text(kAppendageFileUnit, kRudderRootChordLine), 0);
+  double read = 0.0;
+  const bool as_read = written.size() <= 24 && textio::parse_real(written, read);
+  const std::string chord = as_read ? std::string(written) : shown("%.15g", p.rudder_chord_m);
+  const std::string problem = "is longer than the hull, " + shown("%.4g", (p.bow - p.stern) * p.scale) +
+                              " m from the transom to the foremost station";
+  std::string scaled;
+  if (as_read && read != p.rudder_chord_m) {
+    scaled = "a root chord of " + shown("%.4g", p.rudder_chord_m) +
+             " m once multiplied by the appendage scale (item 52)";
+  }
+  std::string offsets;
+  if (p.scale != 1.0) {
+    offsets = "the hull: " + shown("%.6g", p.bow - p.stern) + " offsets units times SCALE " +
+              shown("%.6g", p.scale) + " (item 40)";
+  }
+  refuse_input_value(units, units.file_name(kAppendageFileUnit), kRudderRootChordLine, "rudder root chord " + chord,
+                     problem, {scaled, offsets});
+}
+
 // A root whose leading edge stands forward of the foremost station has no
 // hull over it: the keel line's spline is continued beyond the bow, a
 // rudder hangs from that continuation (silently, or with a span that turns
@@ -200,14 +244,16 @@ std::string forward_of_bow(const char* edge, double leading, const RootPlacement
 // range is the stations' length (a keel root that then overhangs the
 // transom is its chord's fault, judged below); the rudder's starts one root
 // chord ahead of the first station, where the rudder moved forward off the
-// transom stands, so that any value aft of the range is still taken.
+// transom stands (the root chord, judged first, keeps that point on the
+// hull), so that any value aft of the range is still taken.
 void check_root_leading_edges(textio::Units& units, const RootPlacement& p) {
   if (p.keel_leading > p.bow) {
     refuse_root_position(units, p, 43, "item 43 (keel_x_input)", p.stern,
                          forward_of_bow("keel root's", p.keel_leading, p));
   }
+  check_rudder_root_chord(units, p);
   if (p.rudder_leading > p.bow) {
-    refuse_root_position(units, p, 44, "item 44 (rudder_x)", std::min(p.stern + p.rudder_chord, p.bow),
+    refuse_root_position(units, p, 44, "item 44 (rudder_x)", p.stern + p.rudder_chord,
                          forward_of_bow("rudder's", p.rudder_leading, p));
   }
 }
@@ -223,6 +269,72 @@ void check_keel_root_over_hull(textio::Units& units, const RootPlacement& p) {
   std::snprintf(text, sizeof text, "puts the keel root's trailing edge %.4g m aft of the transom",
                 (p.stern - p.keel_trailing) * p.scale);
   refuse_input_value(units, units.file_name(kAppendageFileUnit), 11, "keel station 1 chord", text);
+}
+
+// How many values a line holds when every one of them reads as a number,
+// taken apart as a free-form read takes them; -1 when any does not.
+int numbers_on_line(std::string_view record) {
+  int count = 0;
+  for (std::string_view value; !(value = textio::list_value_text(record, count)).empty(); ++count) {
+    double number = 0.0;
+    if (!textio::parse_real(value, number)) return -1;
+  }
+  return count;
+}
+
+// The line as the console shows it: trailing blanks dropped, control
+// characters (a tab, say) shown as '?', a long line cut.
+std::string quoted_line(std::string_view record) {
+  constexpr std::size_t kShown = 40;
+  while (!record.empty() && record.back() == ' ') record.remove_suffix(1);
+  std::string text(record.substr(0, std::min(record.size(), kShown)));
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  }
+  if (record.size() > kShown) text.replace(kShown - 3, 3, "...");
+  return '"' + text + '"';
+}
+
+// In the export layout a point line begins with a blank and any other line
+// ends its station.  A line that ends a station but, with its first column
+// read as a blank, holds a point and nothing but numbers is a point line
+// whose leading blank was overwritten ("x       0.8073      0.4885", or a
+// digit in the first column): read as the end line it would close the
+// station early, skip the next point and take the one after it for a
+// station header.  An end line of words ("END OF STATION 3") is no point.
+void check_station_end_line(textio::Units& units, int s) {
+  const long line = units.record_number(kOffsetsUnit);
+  std::string record(units.record_text(kOffsetsUnit, line));
+  if (record.empty()) return;
+  const char first = record[0];
+  record[0] = ' ';
+  if (numbers_on_line(record) < 2) return;
+  std::string lead = "\"" + std::string(1, first) + "\"";
+  if (static_cast<unsigned char>(first) < 0x20 || first == 0x7f) lead = "a control character";
+  if (first == '\t') lead = "a tab";
+  refuse_input_value(units, units.file_name(kOffsetsUnit), line, quoted_line(units.record_text(kOffsetsUnit, line)),
+                     "holds a point but begins with " + lead + ", not with a blank",
+                     "it would end station " + std::to_string(s) + " of the file; a station's end line holds no point");
+}
+
+// A station header names its station in words, with x in columns 10-19; a
+// line that begins with a blank and holds two numbers and nothing else is a
+// point line, met where a header should stand when the station before it
+// ended early.  Judged on the line the header read takes next, before its
+// fixed field is read, so that the point is named as such.
+void check_station_header(textio::Units& units, int s, long end_line) {
+  const long line = units.record_number(kOffsetsUnit) + 1;
+  const std::string_view record = units.record_text(kOffsetsUnit, line);
+  if (record.empty() || record[0] != ' ' || numbers_on_line(record) != 2) return;
+  std::string before;
+  if (s > 0) {
+    before = "station " + std::to_string(s) + " ended on line " + std::to_string(end_line) + " and line " +
+             std::to_string(end_line + 1) + " was skipped";
+  }
+  refuse_input_value(units, units.file_name(kOffsetsUnit), line, quoted_line(record),
+                     "holds a point where the header of station " + std::to_string(s + 1) +
+                         " of the file was expected",
+                     before);
 }
 
 }  // namespace
@@ -292,8 +404,10 @@ OffsetsReadStatus read_offsets_format2(textio::Units& units, HullOffsets& o, int
   OffsetsSource& lines = source != nullptr ? *source : own;
   lines.format = 2;
   int s = 0;
+  long end_line = 0;
   while (true) {
     double x = 0.0;
+    check_station_header(units, s, end_line);
     if (textio::read_fixed_or_eof(units, kOffsetsUnit, "(T10,F10.3)", x) == ReadStatus::end_of_file) {
       return done(units, o, nsta, counts, lines, zaxis);
     }
@@ -322,12 +436,14 @@ OffsetsReadStatus read_offsets_format2(textio::Units& units, HullOffsets& o, int
       lines.point_line(p, s) = units.record_number(kOffsetsUnit);
       if (p > npmax) npmax = p;
       // A line that begins with a blank holds the next point of this station;
-      // any other line closes the station.
+      // any other line closes the station, unless it holds a point.
       textio::FixedText<1> lead;
       textio::read_fixed(units, kOffsetsUnit, "(A1)", lead);
       if (lead.chars[0] != ' ') break;
       units.backspace(kOffsetsUnit);
     }
+    check_station_end_line(units, s);
+    end_line = units.record_number(kOffsetsUnit);
     counts[s] = p;
     if (textio::read_list_or_eof(units, kOffsetsUnit) == ReadStatus::end_of_file) {
       return done(units, o, nsta, counts, lines, zaxis);

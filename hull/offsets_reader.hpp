@@ -20,26 +20,43 @@
 //
 // Values that do not fit a hull are refused where they can first be judged,
 // with a console line naming the file, the line and the value, then the
-// fatal path (FatalError::fatal_path): by each reader, once the file is read,
-// two stations closer together than 1e-6 of the length from the first to the
+// fatal path (FatalError::fatal_path): by the FORMAT 2 reader as it reads,
+// a line that closes a station but, with its first column read as a blank,
+// holds two or more numbers and nothing else (a point line whose leading
+// blank was overwritten, "x       0.8073      0.4885" or a digit in column
+// 1; the console quotes the line, names its first character and the
+// station it would end) and a line read as a station header that begins
+// with a blank and holds two numbers and nothing else (a point met where a
+// header should stand; the console names the line that ended the station
+// before it); an end line of words ("END OF STATION 3") and any header with
+// words are taken as before; by each reader, once the file is read, two
+// stations closer together than 1e-6 of the length from the first to the
 // last station (the one read later is named), a half-breadth beyond that
 // length and a height farther than it from the middle height of all points
 // (checked with three or more stations); by read_hull_offsets, once the
 // offsets are cleaned and before the hull is built, a keel root (case item
-// 43, line 88) or a rudder root (case item 44, line 90, one rudder or twin
-// rudders) whose leading edge lies forward of the last (foremost) station:
-// compared in offsets units, so that a wrong SCALE is still named by the
-// volume match; the problem line gives the item's range in the file's own
-// units and sign, "must lie between <lo> and <hi> offsets units", the
-// keel's from the first to the last station, the rudder's from one root
-// chord ahead of the first station (where a rudder moved forward off the
-// transom stands; never beyond the last station) to the last, and the next
-// line the distance in metres ("puts the rudder's leading edge 0.5 m
-// forward of the foremost station").  Once the hull is built (so that a
-// hull that cannot be built, with its own message, comes first), a keel
-// root (case item 43, appendage file line 11) whose trailing edge lies aft
-// of the first station.  The mast and its boom end are judged later,
-// against the deck outline of the upright hull (check_rig_over_deck).
+// 43, line 88) whose leading edge lies forward of the last (foremost)
+// station, then a rudder root chord (appendage file line 39, one rudder or
+// twin rudders) longer than the hull from the first to the foremost station
+// (chord/SCALE in offsets units; a rudder moved forward off the transom
+// would stand ahead of the bow): "<file>, line 39: rudder root chord
+// <chord as written>" / "is longer than the hull, <length> m from the
+// transom to the foremost station", with a line for the chord in metres
+// when the appendage scale changes it and one for the offsets length and
+// SCALE when SCALE is not 1; then a rudder root (case item 44, line 90)
+// whose leading edge lies forward of the foremost station: the roots'
+// leading edges compared in offsets units, so that a wrong SCALE is still
+// named by the volume match; the problem line gives the item's range in the
+// file's own units and sign, "must lie between <lo> and <hi> offsets
+// units", the keel's from the first to the last station, the rudder's from
+// one root chord ahead of the first station (where a rudder moved forward
+// off the transom stands) to the last, and the next line the distance in
+// metres ("puts the rudder's leading edge 0.5 m forward of the foremost
+// station").  Once the hull is built (so that a hull that cannot be built,
+// with its own message, comes first), a keel root (case item 43, appendage
+// file line 11) whose trailing edge lies aft of the first station.  The
+// mast and its boom end are judged later, against the deck outline of the
+// upright hull (check_rig_over_deck).
 #pragma once
 
 #include <string_view>
@@ -81,12 +98,14 @@ enum class [[nodiscard]] HullReadStatus : int { ok = 0, failed = 50 };
 // Opens OFFSETS\OFFS_<case_id>.TXT as unit 1 (left open), reads it in the
 // case's layout, refuses stations drawn upside down and contours folded
 // back, checks its axes, judges the rest of the offsets as drawn
-// (check_offsets_as_drawn), cleans the points, refuses more than 52 stations
-// (or none) and keel or rudder roots forward of the foremost station, builds
-// the processed hull: sections, volume match, keel and rudder placement
-// (build_hull_sections), and refuses a keel root that overhangs the transom.  failed means that a message naming the
-// fault has been printed; the caller takes the fatal path.  On ok every
-// block of `hull` holds its start-up values.
+// (check_offsets_as_drawn), cleans the points, refuses more than 52
+// stations (or none), keel or rudder roots forward of the foremost station
+// and a rudder root chord longer than the hull (the case file and the
+// appendage file still open as units 2 and 3), builds the processed hull:
+// sections, volume match, keel and rudder placement (build_hull_sections),
+// and refuses a keel root that overhangs the transom.  failed means that a
+// message naming the fault has been printed; the caller takes the fatal
+// path.  On ok every block of `hull` holds its start-up values.
 HullReadStatus read_hull_offsets(textio::Units& units, std::string_view case_id, HullSetup& hull);
 
 }  // namespace brevanto

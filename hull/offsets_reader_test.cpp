@@ -3,9 +3,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "hull/hull_test_support.hpp"
 #include "hull/offsets_reader.hpp"
+#include "textio/fatal_error.hpp"
 
 namespace brevanto {
 namespace {
@@ -74,6 +76,97 @@ TEST(OffsetsReader, HullDesignProgramExport) {
   EXPECT_EQ(r.o->offset_station_x[2], 1.25);
   EXPECT_EQ(r.z(2, 1), 0.3);
   EXPECT_EQ(r.z(2, 2), kEmptyOffset);
+}
+
+// A point line of the export layout whose leading blank is overwritten ends
+// its station there, the next point is skipped and the one after it is
+// taken for a station header: each of the two lines is refused, quoted and
+// named with what the layout expected.  Two stations of four points; line
+// 5 is point 2 of station 1, line 14 point 2 of station 2.  End lines and
+// headers that hold words, or a single number, read as before.
+TEST(OffsetsReader, ExportPointLinesMisreadAsStationLimitsAreRefused) {
+  const std::vector<std::string> fixture = {
+      "STATION :    0.0000  m   station 1 of 2",
+      "         Y (m)       Z (m)",
+      "    ----------  ----------",
+      "        0.0000      0.6000",
+      "        0.0801      0.6038",
+      "        0.1602      0.6070",
+      "        0.2403      0.6101",
+      "END OF STATION 1",
+      "",
+      "STATION :    0.4200  m   station 2 of 2",
+      "         Y (m)       Z (m)",
+      "    ----------  ----------",
+      "        0.0000      0.5099",
+      "        0.0852      0.5140",
+      "        0.1704      0.5177",
+      "        0.2557      0.5213",
+      "END OF STATION 2",
+      "",
+  };
+  auto would_end = [](int s) {
+    return " it would end station " + std::to_string(s) + " of the file; a station's end line holds no point\n";
+  };
+  struct Case {
+    const char* what;
+    std::size_t line;  // from 1
+    const char* text;
+    std::string console;  // empty: the file reads, two stations of four points
+  };
+  const Case cases[] = {
+      {"leading blank written x", 5, "x       0.0801      0.6038",
+       " OFFSETS\\OFFS_RD.TXT, line 5: \"x       0.0801      0.6038\"\n"
+       " holds a point but begins with \"x\", not with a blank\n" +
+           would_end(1)},
+      {"a digit in column 1", 14, "10.0852      0.5140",
+       " OFFSETS\\OFFS_RD.TXT, line 14: \"10.0852      0.5140\"\n"
+       " holds a point but begins with \"1\", not with a blank\n" +
+           would_end(2)},
+      {"tabs for blanks", 5, "\t0.0801\t0.6038",
+       " OFFSETS\\OFFS_RD.TXT, line 5: \"?0.0801?0.6038\"\n"
+       " holds a point but begins with a tab, not with a blank\n" +
+           would_end(1)},
+      // Words after the point let the line end station 1; line 6 is
+      // skipped and point 4 stands where station 2's header should.
+      {"x-line with a remark: the point after it read as a header", 5, "x       0.0801      0.6038  remark",
+       " OFFSETS\\OFFS_RD.TXT, line 7: \"        0.2403      0.6101\"\n"
+       " holds a point where the header of station 2 of the file was expected\n"
+       " station 1 ended on line 5 and line 6 was skipped\n"},
+      {"end line of words", 8, "END OF STATION 1", ""},
+      {"end line holding one number", 8, "1", ""},
+      {"header beginning with a blank, with words", 10, "   x =   0.4200    station 2", ""},
+      {"header holding its x alone", 10, "         0.4200", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> lines = fixture;
+    lines.at(c.line - 1) = c.text;
+    std::string text;
+    for (const std::string& l : lines) text += l + "\n";
+    hull_test::ScratchFolder folder;
+    folder.write("OFFSETS/OFFS_RD.TXT", text);
+    hull_test::Session session(folder.path());
+    session.units.open_input(kOffsetsUnit, "OFFSETS\\OFFS_RD.TXT");
+    auto o = std::make_unique<HullOffsets>();
+    int nsta = 0;
+    int npmax = 0;
+    OffsetPointCounts counts{};
+    bool refused = false;
+    try {
+      EXPECT_EQ(read_offsets_format2(session.units, *o, nsta, npmax, counts, true, true), OffsetsReadStatus::ok);
+    } catch (const FatalError& e) {
+      EXPECT_EQ(e.kind(), FatalError::Kind::fatal_path);
+      refused = true;
+    }
+    EXPECT_EQ(session.console(), c.console);
+    EXPECT_EQ(refused, !c.console.empty());
+    if (refused) continue;
+    EXPECT_EQ(nsta, 2);
+    EXPECT_EQ(counts[1], 4);
+    EXPECT_EQ(counts[2], 4);
+    EXPECT_EQ(o->offset_station_x[2], 0.42);
+  }
 }
 
 TEST(OffsetsReader, PlainTriplesWithFlippedAxes) {

@@ -239,10 +239,12 @@ TEST(AppendagePlacement, TwinRudderRootsOnTheHullAtTheirOffset) {
 // Appendages the hull cannot carry: keel and bulb that would float the boat
 // on their own, a rudder whose blade the sloping hull bottom reaches down to
 // its tip (the hull's keel line falls 0.038 m over the 0.3 m root chord at
-// x = -3; with a root chord of 50 m, moved forward off the transom, the
-// leading edge lies far beyond the bow), twin blades the hull at their
-// roots reaches.  Each stops the run with one line that gives the values in
-// full, never as asterisks.
+// x = -3; a rudder of 4.5 m root chord, moved forward off the transom,
+// reaches from the transom's keel point, 0.095 m deep, to the deepest, 0.5
+// m, below the tip of its 0.3 m span), twin blades the hull at their roots
+// reaches.  Each stops the run with one line that gives the values in full,
+// never as asterisks.  (A root chord longer than the hull is refused before
+// the hull is built.)
 TEST(AppendagePlacement, AppendagesTheHullCannotCarryAreRefused) {
   struct Case {
     const char* name;
@@ -255,8 +257,12 @@ TEST(AppendagePlacement, AppendagesTheHullCannotCarryAreRefused) {
        " keel and bulb volume ", " m3\n"},
       {"rudder span at the leading edge", [](HullBlocks& b) { b.rudder.rudder_value3 = 0.03; },
        " rudder span at the leading edge -0.00779563 m: the hull reaches the rudder tip\n", "\n"},
-      {"rudder longer than the hull", [](HullBlocks& b) { b.rudder.rudder_chord_root = 50.0; },
-       " TE rudder aft of transom, rudder moved forward\n rudder span at the leading edge -",
+      {"rudder moved forward onto the deepest keel point",
+       [](HullBlocks& b) {
+         b.rudder.rudder_chord_root = 4.5;
+         b.rudder.rudder_value3 = 0.3;
+       },
+       " TE rudder aft of transom, rudder moved forward\n rudder span at the leading edge -0.105",
        " m: the hull reaches the rudder tip\n"},
       {"twin rudder span", [](HullBlocks& b) {
          b.rudder.NRUDER = 2;

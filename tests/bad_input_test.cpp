@@ -239,6 +239,14 @@ std::vector<BadInput> bad_inputs() {
   }
   out.push_back({{"OFFSETS/OFFS_EX1.TXT", 91, "        -1e6      0.3482", "EX1", {}},
                  "OFFSETS\\OFFS_EX1.TXT, line 91: half-breadth"});
+  // A point line of station 3 whose leading blank is written x: it ended
+  // the station, the next point was skipped and the one after it (line 73)
+  // became a station at x = 0.9836, which ran for two minutes in the heeled
+  // hydrostatics and ended without a solution.
+  out.push_back({{"OFFSETS/OFFS_EX1.TXT", 71, "x       0.8073      0.4885", "EX1", {}},
+                 " OFFSETS\\OFFS_EX1.TXT, line 71: \"x       0.8073      0.4885\"\n"
+                 " holds a point but begins with \"x\", not with a blank\n"
+                 " it would end station 3 of the file; a station's end line holds no point\n"});
   out.push_back({{"OFFSETS/OFFS_EX2.TXT", 37, "0.3409  5.251", "EX2", {}, {{649, "-1e6  1.4515"}}},
                  "OFFSETS\\OFFS_EX2.TXT, line 649: half-breadth"});
   out.push_back({{"APPEND/EX1_APP.TXT", 11, "10.5  0.14", "EX1", {}},
@@ -285,15 +293,24 @@ struct CasePlacement {
   std::vector<std::pair<int, std::string>> case_lines;  // line, new text
   int status;
   std::vector<std::string> console;  // in this order
+  std::string appendage_file = {};    // below APPEND, when lines of it are edited
+  std::vector<std::pair<int, std::string>> appendage_lines = {};  // line, new text
 };
 
-// The example run with each case's lines of the case file edited: its exit
-// status, and its console texts found in the order given.
+// The example run with each case's lines of the case file and of an
+// appendage file edited: its exit status, and its console texts found in
+// the order given.
 void expect_console_in_order(const std::vector<CasePlacement>& cases) {
   for (const CasePlacement& c : cases) {
     SCOPED_TRACE(c.name);
-    Mutation m{"INPUT/BRV_EX1_IN.TXT", c.case_lines[0].first, c.case_lines[0].second, "EX1", {}};
-    m.same_file.assign(c.case_lines.begin() + 1, c.case_lines.end());
+    Mutation m;
+    if (c.appendage_lines.empty()) {
+      m = {"INPUT/BRV_EX1_IN.TXT", c.case_lines[0].first, c.case_lines[0].second, "EX1", {}};
+      m.same_file.assign(c.case_lines.begin() + 1, c.case_lines.end());
+    } else {
+      m = {"APPEND/" + c.appendage_file, c.appendage_lines[0].first, c.appendage_lines[0].second, "EX1", c.case_lines};
+      m.same_file.assign(c.appendage_lines.begin() + 1, c.appendage_lines.end());
+    }
     const Outcome out = run_program(m);
     EXPECT_EQ(out.status, c.status) << out.console;
     std::size_t at = 0;
@@ -352,12 +369,26 @@ TEST(MastAndBoomOverTheHull, OverhangsTheDeckCarriesSailAndTheOthersAreNamed) {
 // starts one root chord, 0.42 m, or 0.36 m for the twin rudders, ahead of
 // the transom) and the distance.  A rudder whose leading edge stands on the
 // foremost station sails.
+// A rudder root chord (appendage file line 39) longer than the 10.5 m from
+// the transom to the foremost station put the leading edge of the rudder
+// moved forward off the transom ahead of the bow: 10.6 sailed (4.27 kn),
+// with rudder_x 11 the range shown was "between 10.5 and 10.5", 12 to 50
+// (the longest chord the file takes) ended on a negative rudder span.  The
+// chord is refused before the hull is built, and before item 44; a rudder
+// moved forward whose chord fits, up to the hull's whole length, sails.
 TEST(AppendageRootsOverTheHull, LeadingEdgeForwardOfTheForemostStationIsNamed) {
   const std::string keel = " INPUT\\BRV_EX1_IN.TXT, line 88: item 43 (keel_x_input)\n"
                            " must lie between 0 and 10.5 offsets units\n";
   const std::string rudder = " INPUT\\BRV_EX1_IN.TXT, line 90: item 44 (rudder_x)\n"
                              " must lie between 0.42 and 10.5 offsets units\n";
   const std::string fatal = "\n fatal error occured";
+  // The chord's refusal follows the start-up line at once: nothing of the
+  // hull is built before it.
+  auto chord = [](const char* file, const char* written) {
+    return std::string(" input file INPUT/BRV_###_in.TXT will be used\n APPEND\\") + file +
+           ", line 39: rudder root chord " + written +
+           "\n is longer than the hull, 10.5 m from the transom to the foremost station\n";
+  };
   expect_console_in_order({
       {"rudder 0.5 m ahead", {{90, "11.0"}}, kFatalPath,
        {rudder + " puts the rudder's leading edge 0.5 m forward of the foremost station\n" + fatal}},
@@ -374,6 +405,22 @@ TEST(AppendageRootsOverTheHull, LeadingEdgeForwardOfTheForemostStationIsNamed) {
        {keel + " puts the keel root's leading edge 1.5 m forward of the foremost station\n" + fatal}},
       {"keel root 9.5 m ahead", {{88, "20"}}, kFatalPath,
        {keel + " puts the keel root's leading edge 9.5 m forward of the foremost station\n" + fatal}},
+      {"rudder root chord 10.6", {}, kFatalPath, {chord("EX1_APP.TXT", "10.6") + fatal}, "EX1_APP.TXT",
+       {{39, "10.6"}}},
+      {"rudder root chord 10.6, rudder 0.5 m ahead", {{90, "11"}}, kFatalPath,
+       {chord("EX1_APP.TXT", "10.6") + fatal}, "EX1_APP.TXT", {{39, "10.6"}}},
+      {"rudder root chord 50", {}, kFatalPath, {chord("EX1_APP.TXT", "50") + fatal}, "EX1_APP.TXT", {{39, "50"}}},
+      {"twin rudders' root chord 10.6", {{104, "EX1_TWN.TXT"}}, kFatalPath,
+       {chord("EX1_TWN.TXT", "10.6") + fatal}, "EX1_TWN.TXT", {{39, "10.6"}}},
+      {"rudder root chord 5.3 at appendage scale 2", {{106, "2"}}, kFatalPath,
+       {chord("EX1_APP.TXT", "5.3") + " a root chord of 10.6 m once multiplied by the appendage scale (item 52)\n" +
+        fatal},
+       "EX1_APP.TXT", {{39, "5.3"}}},
+      {"rudder moved forward off the transom", {{90, "0.2"}}, 0,
+       {" TE rudder aft of transom, rudder moved forward\n", " V_boat  =   6.20867"}},
+      {"rudder root chord 10.5, moved forward onto the foremost station", {}, 0,
+       {" TE rudder aft of transom, rudder moved forward\n", " V_boat  =   4.17683"}, "EX1_APP.TXT",
+       {{39, "10.5"}}},
   });
 }
 
