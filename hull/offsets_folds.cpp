@@ -352,14 +352,40 @@ void refuse_station_apart(textio::Units& units, const Quoting& q, const std::vec
 }
 
 // How far station k's lowest and highest points lie above (negative:
-// below) the lines through the stations beside it, station `skip` left out
-// of the hull.
+// below) the lines through the stations beside it.
 struct StationOff {
   double low = 0.0;
   double top = 0.0;
 };
 
-// The stations written off their neighbours, `skip` left out.
+// Pairs of positions among `m` stations whose lines judge the station at
+// position q: the stations beside it first, then each of them replaced by
+// the next one out (at an end: the two beyond it, then the pairs that skip
+// one of them), so that no single station beside it makes it look off.
+using Pairs = std::vector<std::pair<std::size_t, std::size_t>>;
+Pairs judging_pairs(std::size_t q, std::size_t m) {
+  if (q == 0) return m >= 4 ? Pairs{{1, 2}, {1, 3}, {2, 3}} : Pairs{{1, 2}};
+  if (q == m - 1) return m >= 4 ? Pairs{{m - 2, m - 3}, {m - 2, m - 4}, {m - 3, m - 4}} : Pairs{{m - 2, m - 3}};
+  Pairs pairs{{q - 1, q + 1}};
+  if (q >= 2) pairs.push_back({q - 2, q + 1});
+  if (q + 2 < m) pairs.push_back({q - 1, q + 2});
+  return pairs;
+}
+
+// Of several offsets, the smallest when all lie on one side, else 0.
+double least_off(const std::vector<double>& offs) {
+  double least = offs.front();
+  for (double o : offs) {
+    if (o * least <= 0.0) return 0.0;
+    if (std::fabs(o) < std::fabs(least)) least = o;
+  }
+  return least;
+}
+
+// The stations written off their neighbours, `skip` left out: off by more
+// than `limit` against every judging pair, lowest and highest points on one
+// side, neither more than kStationOffRatio times the other.  `offs`, when
+// given, learns each station's offsets against the stations beside it.
 std::vector<std::size_t> stations_off(const std::vector<DrawnStation>& st, std::size_t skip, double limit,
                                       std::vector<StationOff>* offs = nullptr) {
   std::vector<std::size_t> kept;
@@ -372,14 +398,19 @@ std::vector<std::size_t> stations_off(const std::vector<DrawnStation>& st, std::
   const StationLine low{st, &DrawnStation::z_low};
   const StationLine top{st, &DrawnStation::z_high};
   for (std::size_t q = 0; q < m; ++q) {
-    const std::size_t i = kept[q == 0 ? 1 : q == m - 1 ? m - 2 : q - 1];
-    const std::size_t j = kept[q == 0 ? 2 : q == m - 1 ? m - 3 : q + 1];
     const std::size_t k = kept[q];
-    const StationOff o{st[k].z_low - low.through(i, j, k), st[k].z_high - top.through(i, j, k)};
-    if (offs != nullptr) (*offs)[k] = o;
-    const double least = std::min(std::fabs(o.low), std::fabs(o.top));
-    const double most = std::max(std::fabs(o.low), std::fabs(o.top));
-    if (o.low * o.top > 0.0 && least > limit && most <= kStationOffRatio * least) off.push_back(k);
+    std::vector<double> lows;
+    std::vector<double> tops;
+    for (const auto& [a, b] : judging_pairs(q, m)) {
+      lows.push_back(st[k].z_low - low.through(kept[a], kept[b], k));
+      tops.push_back(st[k].z_high - top.through(kept[a], kept[b], k));
+    }
+    if (offs != nullptr) (*offs)[k] = {lows.front(), tops.front()};
+    const double a = least_off(lows);
+    const double b = least_off(tops);
+    const double least = std::min(std::fabs(a), std::fabs(b));
+    const double most = std::max(std::fabs(a), std::fabs(b));
+    if (a * b > 0.0 && least > limit && most <= kStationOffRatio * least) off.push_back(k);
   }
   return off;
 }

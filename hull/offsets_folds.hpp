@@ -42,13 +42,15 @@
 //     named by its station line and x;
 //  3. a station written off its neighbours: its lowest point and its
 //     highest point both lie off the lines through the stations beside it
-//     (an end station: the continuations of the two stations beyond it), on
-//     the same side, each by more than kStationOffShare and neither more
-//     than kStationOffRatio times the other (the keel line curves hard at
-//     the ends, the sheer does not); named, when leaving it out puts every other
-//     station back in line, by its station line: "station x <x>" / "has its
-//     heights written <d> above the stations beside it" / its lowest and
-//     highest points with their lines and offsets / the station.
+//     (an end station: the continuations of the two stations beyond it),
+//     and off the lines that skip one of those stations for the next one
+//     out, on the same side, each by more than kStationOffShare and neither
+//     more than kStationOffRatio times the other (the keel line curves hard
+//     at the ends, the sheer does not); named, when leaving it out puts
+//     every other station back in line, by its station line: "station x
+//     <x>" / "has its heights written <d> above the stations beside it" /
+//     its lowest and highest points with their lines and offsets against
+//     the stations beside it / the station.
 // Warned (one warning, then the run goes on), each line "station <n> from
 // aft, x = <x>: ..." with the lines to look at:
 //  - a bottom out of line: a run of one to kLongestDrawnRun stations whose

@@ -613,13 +613,13 @@ TEST(FoldedOffsets, AnEndStationApartIsNamedByItsStationX) {
 // is tried just inside and just beyond.  The parabola's own curvature beside
 // station 11, 0.5 apart, is added where a line of the stations beside it is
 // the reference: its keel point lies 2 T / a^2 h^2 = 0.0286 above the
-// straight continuations on both sides and T h^2 / a^2 = 0.0143 below the
-// chord of its neighbours.
+// straight continuations on both sides, and as far below the line through
+// a neighbour and the station beyond the other one (the most forgiving of
+// the lines that judge a station written off).
 TEST(FoldedOffsets, LimitsAreSharesOfTheHullsDepth) {
   const std::vector<double> xs = even(21);
   const std::size_t mid = at(xs, 5.0);
   const double continuation = 2.0 * 0.7 / (3.5 * 3.5) * 0.25;
-  const double chord = 0.7 / (3.5 * 3.5) * 0.25;
   enum Outcome { silent, named, refused };
   struct Case {
     const char* what;
@@ -646,8 +646,8 @@ TEST(FoldedOffsets, LimitsAreSharesOfTheHullsDepth) {
       {"a bottom falling outward at 0.51 of its breadth", 1.0, -0.51, bottom, 0.0, refused},
       {"a keel point a little below the keel line", 1.6, 0.009, keel, continuation, silent},
       {"a keel point out of line", 1.6, 0.011, keel, continuation, named},
-      {"a station raised within the limit: its top stands out", 1.6, 0.049, raise, chord, named},
-      {"a station written off its neighbours", 1.6, 0.051, raise, chord, refused},
+      {"a station raised within the limit: its top stands out", 1.6, 0.049, raise, continuation, named},
+      {"a station written off its neighbours", 1.6, 0.051, raise, continuation, refused},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
