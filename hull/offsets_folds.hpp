@@ -10,8 +10,8 @@
 // Terms, in the file's units (heights up, x forward, after the axis signs):
 //  - a station's contour: its points in the order the file lists them, from
 //    its keel end to its top end (reversed when the file runs from the top
-//    down: more of its steps fall than rise beyond rounding; as many, it
-//    starts wider than it ends);
+//    down: more of its steps fall than rise; as many, it starts wider than
+//    it ends);
 //  - its keel point: its innermost point (the smallest half-breadth, the
 //    lowest of several there); its height: from there to its highest point;
 //    its lowest point: the point the cleaning measures the section from;
@@ -20,7 +20,8 @@
 //    stations crowded into the overhangs);
 //  - the keel line: the stations' lowest points in x order.
 //
-// Refused, in this order:
+// Refused, in this order (1 before the orientation check, 2 and 3 after it
+// in check_offsets_as_drawn):
 //  1. a contour that folds back: along the contour a height turns back, a
 //     fall after a rise, by more than kFoldShare.  A bottom that falls
 //     from the keel point outward no steeper than kDeadriseSlope (negative
@@ -30,8 +31,10 @@
 //     The largest fold of the file is named by the point to mend (of the
 //     point where the contour turns and the point where it turns back, the
 //     one farther from what the points around them give): "height <z>" /
-//     "turns its station's contour back by <d>" / "the points
-//     around it: <z> on line <a>, <z> on line <b>" / the station.
+//     "turns its station's contour back by <d>" / "the points around it:
+//     <z> on line <a>, <z> on line <b>" (at an end of the contour: "the
+//     point beside it: ...") / the station.  Judged before the orientation
+//     check (refuse_folded_contours).
 //     A station whose contour turns back kUnorderedTurns times or more
 //     lists its points in no contour order (the cleaning sorts them) and is
 //     not judged for folds;
