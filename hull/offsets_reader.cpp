@@ -309,9 +309,13 @@ void check_station_end_line(textio::Units& units, int s) {
   const char first = record[0];
   record[0] = ' ';
   if (numbers_on_line(record) < 2) return;
-  std::string lead = "\"" + std::string(1, first) + "\"";
-  if (static_cast<unsigned char>(first) < 0x20 || first == 0x7f) lead = "a control character";
+  std::string lead = "a control character";
   if (first == '\t') lead = "a tab";
+  if (static_cast<unsigned char>(first) >= 0x20 && first != 0x7f) {
+    lead = "\"";
+    lead += first;
+    lead += '"';
+  }
   refuse_input_value(units, units.file_name(kOffsetsUnit), line, quoted_line(units.record_text(kOffsetsUnit, line)),
                      "holds a point but begins with " + lead + ", not with a blank",
                      "it would end station " + std::to_string(s) + " of the file; a station's end line holds no point");
