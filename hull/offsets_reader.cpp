@@ -321,15 +321,38 @@ void check_station_end_line(textio::Units& units, int s) {
                      "it would end station " + std::to_string(s) + " of the file; a station's end line holds no point");
 }
 
-// A station header names its station in words, with x in columns 10-19; a
-// line that begins with a blank and holds two numbers and nothing else is a
-// point line, met where a header should stand when the station before it
-// ended early.  Judged on the line the header read takes next, before its
-// fixed field is read, so that the point is named as such.
+// A point line of the export layout: a blank, then two numbers and nothing
+// else.
+bool holds_point(std::string_view record) {
+  return !record.empty() && record[0] == ' ' && numbers_on_line(record) == 2;
+}
+
+// Whether a line begins with two numbers, as the read of a point takes them.
+bool begins_with_two_numbers(std::string_view record) {
+  for (int k = 0; k < 2; ++k) {
+    const std::string_view value = textio::list_value_text(record, k);
+    double number = 0.0;
+    if (value.empty() || !textio::parse_real(value, number)) return false;
+  }
+  return true;
+}
+
+// A station header may hold numbers alone ("    3        0.8400", the
+// station before x in columns 10-19, or a number after them), so a header
+// that looks like a point reads as a header.  It is a point met where a
+// header should stand (the station before it ended early) when the two
+// lines of column titles after it hold points too, or when the line of the
+// station's first point, three lines on, does not begin with two numbers
+// (a blank line or the file's end there included).  Judged on the line the
+// header read takes next, before its fixed field is read, so that the point
+// is named as such.
 void check_station_header(textio::Units& units, int s, long end_line) {
   const long line = units.record_number(kOffsetsUnit) + 1;
   const std::string_view record = units.record_text(kOffsetsUnit, line);
-  if (record.empty() || record[0] != ' ' || numbers_on_line(record) != 2) return;
+  if (!holds_point(record)) return;
+  const bool titles_hold_points = holds_point(units.record_text(kOffsetsUnit, line + 1)) &&
+                                  holds_point(units.record_text(kOffsetsUnit, line + 2));
+  if (!titles_hold_points && begins_with_two_numbers(units.record_text(kOffsetsUnit, line + 3))) return;
   std::string before;
   if (s > 0) {
     before = "station " + std::to_string(s) + " ended on line " + std::to_string(end_line) + " and line " +

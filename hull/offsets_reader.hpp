@@ -21,15 +21,14 @@
 // Values that do not fit a hull are refused where they can first be judged,
 // with a console line naming the file, the line and the value, then the
 // fatal path (FatalError::fatal_path): by the FORMAT 2 reader as it reads,
-// a line that closes a station but, with its first column read as a blank,
-// holds two or more numbers and nothing else (a point line whose leading
-// blank was overwritten, "x       0.8073      0.4885" or a digit in column
-// 1; the console quotes the line, names its first character and the
-// station it would end) and a line read as a station header that begins
-// with a blank and holds two numbers and nothing else (a point met where a
-// header should stand; the console names the line that ended the station
-// before it); an end line of words ("END OF STATION 3") and any header with
-// words are taken as before; by each reader, once the file is read, two
+// a closing line that, its first column read as a blank, holds two or more
+// numbers and nothing else (a point whose leading blank was overwritten,
+// "x       0.8073      0.4885"; the console quotes it, names its first
+// character and the station it would end), and a point taken for the next
+// header, known by the two title lines after it holding points or by the
+// line of its first point not beginning with two numbers (the console
+// names the line that ended the station before); any other header, of
+// numbers alone too, reads as one; by each reader, once the file is read, two
 // stations closer together than 1e-6 of the length from the first to the
 // last station (the one read later is named), a half-breadth beyond that
 // length and a height farther than it from the middle height of all points

@@ -1,6 +1,8 @@
 // The three offsets layouts read into the raw offsets block.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +36,44 @@ struct Read {
   double y(int p, int s) const { return o->offset_y(p, s); }
   double z(int p, int s) const { return o->offset_z(p, s); }
 };
+
+// Lines read as an offsets file of the export layout; refused when the read
+// takes the fatal path.
+struct ExportRead {
+  std::unique_ptr<HullOffsets> o = std::make_unique<HullOffsets>();
+  int nsta = 0;
+  int npmax = 0;
+  OffsetPointCounts counts{};
+  bool refused = false;
+  std::string console;
+};
+
+ExportRead read_export(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& l : lines) text += l + "\n";
+  hull_test::ScratchFolder folder;
+  folder.write("OFFSETS/OFFS_RD.TXT", text);
+  hull_test::Session session(folder.path());
+  session.units.open_input(kOffsetsUnit, "OFFSETS\\OFFS_RD.TXT");
+  ExportRead r;
+  try {
+    EXPECT_EQ(read_offsets_format2(session.units, *r.o, r.nsta, r.npmax, r.counts, true, true),
+              OffsetsReadStatus::ok);
+  } catch (const FatalError& e) {
+    EXPECT_EQ(e.kind(), FatalError::Kind::fatal_path);
+    r.refused = true;
+  }
+  r.console = session.console();
+  return r;
+}
+
+// The example's offsets file (export layout, 26 stations), line by line.
+std::vector<std::string> example_offsets_lines() {
+  std::ifstream in(testing::example_case_folder() / "OFFSETS" / "OFFS_EX1.TXT");
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  return lines;
+}
 
 TEST(OffsetsReader, StationBlocksAfterTheMarkerLine) {
   Read r(3,
@@ -83,7 +123,8 @@ TEST(OffsetsReader, HullDesignProgramExport) {
 // taken for a station header: each of the two lines is refused, quoted and
 // named with what the layout expected.  Two stations of four points; line
 // 5 is point 2 of station 1, line 14 point 2 of station 2.  End lines and
-// headers that hold words, or a single number, read as before.
+// headers that hold words, or a single number, read as before (headers of
+// numbers alone: ExampleHeadersOfNumbersAloneReadAsShipped).
 TEST(OffsetsReader, ExportPointLinesMisreadAsStationLimitsAreRefused) {
   const std::vector<std::string> fixture = {
       "STATION :    0.0000  m   station 1 of 2",
@@ -128,7 +169,8 @@ TEST(OffsetsReader, ExportPointLinesMisreadAsStationLimitsAreRefused) {
        " holds a point but begins with a tab, not with a blank\n" +
            would_end(1)},
       // Words after the point let the line end station 1; line 6 is
-      // skipped and point 4 stands where station 2's header should.
+      // skipped and point 4 stands where station 2's header should, known
+      // by that header standing where station 2's first point is read.
       {"x-line with a remark: the point after it read as a header", 5, "x       0.0801      0.6038  remark",
        " OFFSETS\\OFFS_RD.TXT, line 7: \"        0.2403      0.6101\"\n"
        " holds a point where the header of station 2 of the file was expected\n"
@@ -142,30 +184,93 @@ TEST(OffsetsReader, ExportPointLinesMisreadAsStationLimitsAreRefused) {
     SCOPED_TRACE(c.what);
     std::vector<std::string> lines = fixture;
     lines.at(c.line - 1) = c.text;
-    std::string text;
-    for (const std::string& l : lines) text += l + "\n";
-    hull_test::ScratchFolder folder;
-    folder.write("OFFSETS/OFFS_RD.TXT", text);
-    hull_test::Session session(folder.path());
-    session.units.open_input(kOffsetsUnit, "OFFSETS\\OFFS_RD.TXT");
-    auto o = std::make_unique<HullOffsets>();
-    int nsta = 0;
-    int npmax = 0;
-    OffsetPointCounts counts{};
-    bool refused = false;
-    try {
-      EXPECT_EQ(read_offsets_format2(session.units, *o, nsta, npmax, counts, true, true), OffsetsReadStatus::ok);
-    } catch (const FatalError& e) {
-      EXPECT_EQ(e.kind(), FatalError::Kind::fatal_path);
-      refused = true;
+    const ExportRead r = read_export(lines);
+    EXPECT_EQ(r.console, c.console);
+    EXPECT_EQ(r.refused, !c.console.empty());
+    if (r.refused) continue;
+    EXPECT_EQ(r.nsta, 2);
+    EXPECT_EQ(r.counts[1], 4);
+    EXPECT_EQ(r.counts[2], 4);
+    EXPECT_EQ(r.o->offset_station_x[2], 0.42);
+  }
+}
+
+// A header may hold numbers alone: the station number before x (columns
+// 10-19), or a number after column 19.  Such a header begins with a blank
+// and holds two numbers, as a point line does, yet reads as a header: every
+// header of the example rewritten so reads as the file as shipped.
+TEST(OffsetsReader, ExampleHeadersOfNumbersAloneReadAsShipped) {
+  const std::vector<std::string> shipped = example_offsets_lines();
+  const ExportRead as_shipped = read_export(shipped);
+  ASSERT_FALSE(as_shipped.refused) << as_shipped.console;
+  ASSERT_EQ(as_shipped.nsta, 26);
+  struct Layout {
+    const char* what;
+    std::string (*header)(int s, const std::string& x);  // x as written, without blanks
+  };
+  const Layout layouts[] = {
+      {"station number, then x in columns 10-19",
+       [](int s, const std::string& x) {
+         char h[40];
+         std::snprintf(h, sizeof h, "%5d    %10s", s, x.c_str());
+         return std::string(h);
+       }},
+      {"x written from column 10, a number after column 19",
+       [](int s, const std::string& x) {
+         char h[40];
+         std::snprintf(h, sizeof h, "         %-10s%d", x.c_str(), s);
+         return std::string(h);
+       }},
+  };
+  for (const Layout& layout : layouts) {
+    SCOPED_TRACE(layout.what);
+    std::vector<std::string> lines = shipped;
+    int s = 0;
+    for (std::string& l : lines) {
+      if (l.rfind("STATION :", 0) != 0) continue;
+      std::string x = l.substr(9, 10);
+      x.erase(0, x.find_first_not_of(' '));
+      x.erase(x.find_last_not_of(' ') + 1);
+      l = layout.header(++s, x);
     }
-    EXPECT_EQ(session.console(), c.console);
-    EXPECT_EQ(refused, !c.console.empty());
-    if (refused) continue;
-    EXPECT_EQ(nsta, 2);
-    EXPECT_EQ(counts[1], 4);
-    EXPECT_EQ(counts[2], 4);
-    EXPECT_EQ(o->offset_station_x[2], 0.42);
+    ASSERT_EQ(s, 26);
+    const ExportRead r = read_export(lines);
+    ASSERT_FALSE(r.refused) << r.console;
+    EXPECT_EQ(r.nsta, as_shipped.nsta);
+    EXPECT_EQ(r.npmax, as_shipped.npmax);
+    EXPECT_TRUE(r.counts == as_shipped.counts);
+    EXPECT_TRUE(r.o->offset_station_x == as_shipped.o->offset_station_x);
+    EXPECT_TRUE(r.o->offset_y == as_shipped.o->offset_y);
+    EXPECT_TRUE(r.o->offset_z == as_shipped.o->offset_z);
+    EXPECT_EQ(r.o->offset_z_max, as_shipped.o->offset_z_max);
+  }
+}
+
+// A stray line among the points of the example's station 3 (lines 62-85)
+// ends it; the next line is skipped and the point after that, read where
+// station 4's header should stand, is named: known by the column titles
+// after it holding points, or, two points before the end, by the blank line
+// where station 4's first point would be read.
+TEST(OffsetsReader, StrayLineInAnExampleStationNamesThePointTakenForAHeader) {
+  struct Case {
+    long stray;
+    const char* named;  // the line read as a header, as quoted
+  };
+  const Case cases[] = {
+      {71, "line 73: \"        0.9836      0.5253\""},
+      {82, "line 84: \"        1.5388      1.2155\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stray);
+    std::vector<std::string> lines = example_offsets_lines();
+    lines.at(static_cast<std::size_t>(c.stray - 1)) = "-";
+    const ExportRead r = read_export(lines);
+    EXPECT_TRUE(r.refused);
+    EXPECT_EQ(r.console, " OFFSETS\\OFFS_RD.TXT, " + std::string(c.named) +
+                             "\n holds a point where the header of station 4 of the file was expected\n"
+                             " station 3 ended on line " +
+                             std::to_string(c.stray) + " and line " + std::to_string(c.stray + 1) +
+                             " was skipped\n");
   }
 }
 
