@@ -157,10 +157,14 @@ struct Quoting {
 
 // ---------------------------------------------------------------- contours
 
-// Station d's points from its keel end to its top end (see the header).
-std::vector<int> contour_of(const OffsetsSource& src, const DrawnStation& d) {
+// Station d's points from its keel end to its top end (see the header),
+// point `skip` left out (none when negative).
+std::vector<int> contour_of(const OffsetsSource& src, const DrawnStation& d, int skip = -1) {
   std::vector<int> contour;
-  for (int i = src.first[d.s]; i < src.first[d.s + 1]; ++i) contour.push_back(i);
+  for (int i = src.first[d.s]; i < src.first[d.s + 1]; ++i) {
+    if (i != skip) contour.push_back(i);
+  }
+  if (contour.empty()) return contour;
   int rises = 0;
   int falls = 0;
   for (std::size_t i = 1; i < contour.size(); ++i) {
@@ -223,14 +227,19 @@ bool drawn_bottom(const OffsetsSource& src, const std::vector<int>& contour, std
 // The falls of the contour beyond `tol`, but for a bottom drawn falling
 // from the keel point.
 std::vector<TurnBack> turns_back(const OffsetsSource& src, const std::vector<int>& contour, double tol) {
-  const std::vector<std::size_t> turns = turning_points(src, contour, tol);
   std::vector<TurnBack> falls;
+  if (contour.empty()) return falls;
+  const std::vector<std::size_t> turns = turning_points(src, contour, tol);
   for (std::size_t r = 0; r + 1 < turns.size(); ++r) {
     const double drop = point(src, contour[turns[r]]).z - point(src, contour[turns[r + 1]]).z;
     if (!(drop > 0.0) || (r == 0 && drawn_bottom(src, contour, turns[1]))) continue;
     falls.push_back({drop, turns[r], turns[r + 1]});
   }
   return falls;
+}
+
+bool any_beyond(const std::vector<TurnBack>& falls, double limit) {
+  return std::any_of(falls.begin(), falls.end(), [limit](const TurnBack& t) { return t.drop > limit; });
 }
 
 // The height at contour position c that the points around it give, the
@@ -258,46 +267,126 @@ double height_around(const OffsetsSource& src, const std::vector<int>& contour, 
   return side.empty() ? z(c) : z(side[0]);
 }
 
+// How far the point at contour position c lies from what the points around
+// it give, positions `skip_a` and `skip_b` left out as well.
+double off_around(const OffsetsSource& src, const std::vector<int>& contour, std::size_t c, std::size_t skip_a,
+                  std::size_t skip_b) {
+  return std::fabs(point(src, contour[c]).z - height_around(src, contour, c, skip_a, skip_b));
+}
+
+// Whether the contour of station d, the point at position c left out,
+// keeps no fall beyond `limit`.
+bool clear_without(const OffsetsSource& src, const DrawnStation& d, const std::vector<int>& contour, std::size_t c,
+                   double limit, double tol) {
+  return !any_beyond(turns_back(src, contour_of(src, d, contour[c]), tol), limit);
+}
+
 // Of the point where the contour turns and the point where it turns back,
 // the one farther from what the points around them give: the value to mend.
 std::size_t point_to_mend(const OffsetsSource& src, const std::vector<int>& contour, const TurnBack& t) {
-  auto off = [&](std::size_t c) {
-    return std::fabs(point(src, contour[c]).z - height_around(src, contour, c, t.peak, t.valley));
-  };
+  auto off = [&](std::size_t c) { return off_around(src, contour, c, t.peak, t.valley); };
   return off(t.peak) > off(t.valley) ? t.peak : t.valley;
 }
 
-// The largest fall of one station's contour, and its point to mend.
+// The position along the contour of the one point that alone makes its
+// station fold beyond `limit` (without it no such fall is left): the point
+// to mend of the largest fall when it does, else the one farthest from
+// what the points around it give; none: the contour's size.
+std::size_t lone_fold_point(const OffsetsSource& src, const DrawnStation& d, const std::vector<int>& contour,
+                            const TurnBack& worst, double limit, double tol) {
+  const std::size_t mend = point_to_mend(src, contour, worst);
+  if (clear_without(src, d, contour, mend, limit, tol)) return mend;
+  std::size_t lone = contour.size();
+  double farthest = -1.0;
+  for (std::size_t c = 0; c < contour.size(); ++c) {
+    if (c == mend || !clear_without(src, d, contour, c, limit, tol)) continue;
+    const double off = off_around(src, contour, c, c, c);
+    if (off > farthest) {
+      farthest = off;
+      lone = c;
+    }
+  }
+  return lone;
+}
+
+// One station's largest fall: a turn within the fold limit, a fold that one
+// point alone makes on its station (a value mistyped), or a fold drawn (a
+// body drawn with more points, or the station beside it turning back too).
 struct Fold {
+  enum Kind { small, lone, drawn } kind = small;
   std::size_t k = 0;  // station, in x order
   double drop = 0.0;
-  int mend = -1;      // in OffsetsSource::points
+  int mend = -1;      // small or lone: the point to mend, in OffsetsSource::points
   int before = -1;    // the points beside it along the contour (-1: none)
   int after = -1;
+  long first_line = 0;  // drawn: the lines from where the contour turns
+  long last_line = 0;   // to where it comes back
 };
 
-// Each station's largest fall, stations listed in no contour order left out.
-std::vector<Fold> find_folds(const OffsetsSource& src, const std::vector<DrawnStation>& st, double tol) {
+// The lines of a drawn fold's points, from where the contour turns to where
+// it comes back up to that height (or ends).
+void lines_of_drawn_fold(const OffsetsSource& src, const std::vector<int>& contour, const TurnBack& t, Fold& f) {
+  std::size_t back = t.valley;
+  while (back + 1 < contour.size() && point(src, contour[back]).z < point(src, contour[t.peak]).z) ++back;
+  f.first_line = f.last_line = line_of(src, contour[t.peak]);
+  for (std::size_t c = t.peak; c <= back; ++c) {
+    f.first_line = std::min(f.first_line, line_of(src, contour[c]));
+    f.last_line = std::max(f.last_line, line_of(src, contour[c]));
+  }
+}
+
+// Each station's largest fall beyond rounding, stations whose contours turn
+// back kUnorderedTurns times or more beyond the fold limit (points in no
+// contour order) left out.
+std::vector<Fold> find_folds(const OffsetsSource& src, const std::vector<DrawnStation>& st, double depth) {
+  const double tol = kRoundingShare * depth;
+  const double limit = kFoldShare * depth;
+  const std::size_t n = st.size();
+  std::vector<std::vector<int>> contours(n);
+  std::vector<std::vector<TurnBack>> falls(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    contours[k] = contour_of(src, st[k]);
+    falls[k] = turns_back(src, contours[k], tol);
+  }
   std::vector<Fold> folds;
-  for (std::size_t k = 0; k < st.size(); ++k) {
-    const std::vector<int> contour = contour_of(src, st[k]);
-    const std::vector<TurnBack> falls = turns_back(src, contour, tol);
-    if (falls.empty() || falls.size() >= static_cast<std::size_t>(kUnorderedTurns)) continue;
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::vector<TurnBack>& f = falls[k];
+    const auto beyond = std::count_if(f.begin(), f.end(), [limit](const TurnBack& t) { return t.drop > limit; });
+    if (f.empty() || beyond >= kUnorderedTurns) continue;
+    const std::vector<int>& contour = contours[k];
     const TurnBack& worst =
-        *std::max_element(falls.begin(), falls.end(), [](const TurnBack& a, const TurnBack& b) { return a.drop < b.drop; });
-    const std::size_t c = point_to_mend(src, contour, worst);
-    folds.push_back({k, worst.drop, contour[c], c > 0 ? contour[c - 1] : -1,
-                     c + 1 < contour.size() ? contour[c + 1] : -1});
+        *std::max_element(f.begin(), f.end(), [](const TurnBack& a, const TurnBack& b) { return a.drop < b.drop; });
+    Fold fold;
+    fold.k = k;
+    fold.drop = worst.drop;
+    std::size_t c = contour.size();
+    if (worst.drop <= limit) {
+      c = point_to_mend(src, contour, worst);
+    } else {
+      c = lone_fold_point(src, st[k], contour, worst, limit, tol);
+      const bool beside_turns = (k > 0 && !falls[k - 1].empty()) || (k + 1 < n && !falls[k + 1].empty());
+      fold.kind = Fold::lone;
+      if (c == contour.size() || beside_turns) {
+        fold.kind = Fold::drawn;
+        lines_of_drawn_fold(src, contour, worst, fold);
+        folds.push_back(fold);
+        continue;
+      }
+    }
+    fold.mend = contour[c];
+    fold.before = c > 0 ? contour[c - 1] : -1;
+    fold.after = c + 1 < contour.size() ? contour[c + 1] : -1;
+    folds.push_back(fold);
   }
   return folds;
 }
 
-// The largest fold of the file beyond `limit`.
-void refuse_folded_contour(textio::Units& units, const Quoting& q, const std::vector<DrawnStation>& st,
-                           const std::vector<Fold>& folds, double limit) {
+// The largest fold of the file that one point alone makes.
+void refuse_lone_fold(textio::Units& units, const Quoting& q, const std::vector<DrawnStation>& st,
+                      const std::vector<Fold>& folds) {
   const Fold* worst = nullptr;
   for (const Fold& f : folds) {
-    if (f.drop > limit && (worst == nullptr || f.drop > worst->drop)) worst = &f;
+    if (f.kind == Fold::lone && (worst == nullptr || f.drop > worst->drop)) worst = &f;
   }
   if (worst == nullptr) return;
   // The points beside it along the contour, in the file's order.
@@ -344,7 +433,7 @@ void refuse_station_apart(textio::Units& units, const Quoting& q, const std::vec
     const DrawnStation& d = st[k];
     refuse_input_value(units, units.file_name(kOffsetsUnit), q.src.station_line[d.s], "station x " + q.station_x(d.s),
                        "puts the station " + figure(own) + (k == 0 ? " aft" : " forward") + " of the next one",
-                       {"its keel point lies " + figure(st[next].z_low - d.z_low) +
+                       {"its lowest point lies " + figure(st[next].z_low - d.z_low) +
                             " below that of the station beside it (line " +
                             std::to_string(line_of(q.src, st[next].lowest)) + ")",
                         q.station(d)});
@@ -441,6 +530,98 @@ void refuse_station_written_off(textio::Units& units, const Quoting& q, const st
   }
 }
 
+// ---------------------------------------------------------------- out of line
+
+// The edge of the sections that a drawn body or a mistyped height stands
+// out of: the bottoms (the keel line, outward is down) or the tops (the
+// sheer line, outward is up).  The tops of the end stations are not
+// judged: a sheer may spring up to the stem or the transom.
+struct Edge {
+  double DrawnStation::*z;
+  int DrawnStation::*point;
+  double out;
+  const char* beyond;
+  const char* next;
+  bool ends;
+};
+constexpr Edge kBottoms{&DrawnStation::z_low, &DrawnStation::lowest, -1.0, " below the keel line", "next lowest",
+                        true};
+constexpr Edge kTops{&DrawnStation::z_high, &DrawnStation::highest, 1.0, " above the sheer line", "next highest",
+                     false};
+
+// Stations k to e whose edge points all stand out beyond the line of the
+// stations beside them by `by`.
+struct Run {
+  std::size_t k;
+  std::size_t e;
+  double by;
+};
+
+// How far out the stations beside run k..e reach at station j: their
+// chord (an end run: the station beside it) and their continuations.
+double reach_beside(const std::vector<DrawnStation>& st, const Edge& edge, std::size_t k, std::size_t e,
+                    std::size_t j) {
+  const std::size_t n = st.size();
+  const StationLine line{st, edge.z};
+  double u = edge.out * (k >= 1 && e + 1 < n ? line.through(k - 1, e + 1, j) : line.at(k >= 1 ? k - 1 : e + 1));
+  if (k >= 2) u = std::max(u, edge.out * line.through(k - 2, k - 1, j));
+  if (e + 2 < n) u = std::max(u, edge.out * line.through(e + 2, e + 1, j));
+  return u;
+}
+
+// Runs of one to kLongestDrawnRun stations that stand out beyond `limit`,
+// the farthest out first.
+std::vector<Run> runs_out(const std::vector<DrawnStation>& st, const Edge& edge, double limit) {
+  const std::size_t n = st.size();
+  std::vector<Run> runs;
+  for (std::size_t w = 1; w <= static_cast<std::size_t>(kLongestDrawnRun); ++w) {
+    for (std::size_t k = 0; k + w <= n; ++k) {
+      const std::size_t e = k + w - 1;
+      if ((k == 0 && e == n - 1) || (!edge.ends && (k == 0 || e == n - 1))) continue;
+      double by = 1e300;
+      for (std::size_t j = k; j <= e; ++j) by = std::min(by, edge.out * (st[j].*edge.z) - reach_beside(st, edge, k, e, j));
+      if (by > limit) runs.push_back({k, e, by});
+    }
+  }
+  std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.by > b.by; });
+  return runs;
+}
+
+// Whether station k of `st` stands out beyond `limit` alone or in a run
+// with others.
+bool in_a_run_out(const std::vector<DrawnStation>& st, const Edge& edge, std::size_t k, double limit, bool alone) {
+  const std::vector<Run> runs = runs_out(st, edge, limit);
+  return std::any_of(runs.begin(), runs.end(), [&](const Run& r) { return alone ? r.k == k && r.e == k : r.k <= k && k <= r.e; });
+}
+
+// A station standing out alone beyond the fold limit by one point: without
+// that point it is in line, and without the station neither station beside
+// it stands out.  Refused by the point's line, the farthest out first.
+void refuse_lone_point_out_of_line(textio::Units& units, const Quoting& q, const std::vector<DrawnStation>& st,
+                                   const Edge& edge, double depth) {
+  const double in_line = kOutOfLineShare * depth;
+  for (const Run& r : runs_out(st, edge, kFoldShare * depth)) {
+    if (r.k != r.e) continue;
+    const std::size_t k = r.k;
+    const int i = st[k].*edge.point;
+    std::vector<DrawnStation> without = st;
+    without[k] = draw_station(q.src, st[k].s, i);
+    if (without[k].keel < 0 || in_a_run_out(without, edge, k, in_line, true)) continue;
+    std::vector<DrawnStation> rest = st;
+    rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(k));
+    if ((k > 0 && in_a_run_out(rest, edge, k - 1, in_line, false)) ||
+        (k < rest.size() && in_a_run_out(rest, edge, k, in_line, false))) {
+      continue;
+    }
+    const int next = without[k].*edge.point;
+    refuse_input_value(units, units.file_name(kOffsetsUnit), line_of(q.src, i), "height " + q.height(i),
+                       "stands " + figure(r.by) + edge.beyond + " of the stations beside it",
+                       {"the station's " + std::string(edge.next) + " point: " + q.height(next) + " on line " +
+                            std::to_string(line_of(q.src, next)),
+                        q.station(st[k])});
+  }
+}
+
 // ---------------------------------------------------------------- the warning
 
 // One line of the warning: a station and what stands out there.
@@ -449,57 +630,18 @@ struct OutOfLine {
   std::string text;
 };
 
-// The edge of the sections that a drawn body or a mistyped height stands
-// out of: the bottoms (the keel line, outward is down) or the tops (the
-// sheer line, outward is up).  The tops of the end stations are not
-// judged: a sheer may spring up to the stem or the transom.
-struct Edge {
-  double DrawnStation::*z;
-  double out;
-  const char* beyond;
-  bool ends;
-};
-constexpr Edge kBottoms{&DrawnStation::z_low, -1.0, " below the keel line", true};
-constexpr Edge kTops{&DrawnStation::z_high, 1.0, " above the sheer line", false};
-
-// Runs of one to kLongestDrawnRun stations whose edge points all stand out
-// beyond the line of the stations beside the run (see the header): each
-// station's line of the warning, once, from the run that stands out most.
+// Each station of the runs standing out beyond `limit`, once, from the run
+// that stands out most: the lines of its points beyond the line of the
+// stations beside the run, and how far its edge point stands out.
 std::vector<OutOfLine> standing_out(const Quoting& q, const std::vector<DrawnStation>& st, const Edge& edge,
                                     double limit, double tol) {
-  const std::size_t n = st.size();
-  const StationLine line{st, edge.z};
-  struct Run {
-    std::size_t k;
-    std::size_t e;
-    double by;
-  };
-  // How far out the stations beside run k..e reach at station j: their
-  // chord (an end run: the station beside it) and their continuations.
-  auto given = [&](std::size_t k, std::size_t e, std::size_t j) {
-    double u = edge.out * (k >= 1 && e + 1 < n ? line.through(k - 1, e + 1, j) : line.at(k >= 1 ? k - 1 : e + 1));
-    if (k >= 2) u = std::max(u, edge.out * line.through(k - 2, k - 1, j));
-    if (e + 2 < n) u = std::max(u, edge.out * line.through(e + 2, e + 1, j));
-    return u;
-  };
-  std::vector<Run> runs;
-  for (std::size_t w = 1; w <= static_cast<std::size_t>(kLongestDrawnRun); ++w) {
-    for (std::size_t k = 0; k + w <= n; ++k) {
-      const std::size_t e = k + w - 1;
-      if ((k == 0 && e == n - 1) || (!edge.ends && (k == 0 || e == n - 1))) continue;
-      double by = 1e300;
-      for (std::size_t j = k; j <= e; ++j) by = std::min(by, edge.out * line.at(j) - given(k, e, j));
-      if (by > limit) runs.push_back({k, e, by});
-    }
-  }
-  std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.by > b.by; });
-  std::vector<bool> named(n, false);
+  std::vector<bool> named(st.size(), false);
   std::vector<OutOfLine> out;
-  for (const Run& r : runs) {
+  for (const Run& r : runs_out(st, edge, limit)) {
     for (std::size_t j = r.k; j <= r.e; ++j) {
       if (named[j]) continue;
       named[j] = true;
-      const double reach = given(r.k, r.e, j);
+      const double reach = reach_beside(st, edge, r.k, r.e, j);
       long first = 0;
       long last = 0;
       for (int i = q.src.first[st[j].s]; i < q.src.first[st[j].s + 1]; ++i) {
@@ -508,23 +650,54 @@ std::vector<OutOfLine> standing_out(const Quoting& q, const std::vector<DrawnSta
         first = first == 0 ? l : std::min(first, l);
         last = std::max(last, l);
       }
-      out.push_back({j, Quoting::lines(first, last) + ", " + figure(edge.out * line.at(j) - reach) + edge.beyond});
+      out.push_back({j, Quoting::lines(first, last) + ", " + figure(edge.out * (st[j].*edge.z) - reach) + edge.beyond});
+    }
+  }
+  return out;
+}
+
+// Stations whose x breaks the file's order of stations: every other station
+// ascends, or every other descends, and this one does not fit.
+std::vector<OutOfLine> out_of_order(const Quoting& q, const std::vector<DrawnStation>& st) {
+  std::vector<std::size_t> read(st.size());
+  for (std::size_t k = 0; k < st.size(); ++k) read[k] = k;
+  std::sort(read.begin(), read.end(), [&st](std::size_t a, std::size_t b) { return st[a].s < st[b].s; });
+  auto ordered = [&](std::size_t skip, double sign) {
+    double before = -1e300;
+    for (std::size_t k : read) {
+      if (k == skip) continue;
+      if (!(sign * st[k].x > before)) return false;
+      before = sign * st[k].x;
+    }
+    return true;
+  };
+  std::vector<OutOfLine> out;
+  if (st.size() < 3 || ordered(st.size(), 1.0) || ordered(st.size(), -1.0)) return out;
+  for (std::size_t k : read) {
+    if (ordered(k, 1.0) || ordered(k, -1.0)) {
+      out.push_back({k, "line " + std::to_string(q.src.station_line[st[k].s]) + " breaks the order of the stations"});
     }
   }
   return out;
 }
 
 // Prints the warning on what may be drawn on purpose: bottoms and tops out
-// of line and contours that turn back a little, by station from aft.
+// of line, contours that turn back, stations out of order, by station from
+// aft.
 void warn_out_of_line(textio::Units& units, const Quoting& q, const std::vector<DrawnStation>& st,
                       const std::vector<Fold>& folds, double depth) {
   const double tol = kRoundingShare * depth;
   std::vector<OutOfLine> out = standing_out(q, st, kBottoms, kOutOfLineShare * depth, tol);
   for (OutOfLine& o : standing_out(q, st, kTops, kOutOfLineShare * depth, tol)) out.push_back(std::move(o));
   for (const Fold& f : folds) {
-    out.push_back({f.k, Quoting::lines(line_of(q.src, f.mend), line_of(q.src, f.mend)) +
-                            " turns the contour back " + figure(f.drop)});
+    if (f.kind == Fold::drawn) {
+      out.push_back({f.k, "lines " + std::to_string(f.first_line) + " to " + std::to_string(f.last_line) +
+                              " turn the contour back " + figure(f.drop)});
+    } else {
+      out.push_back({f.k, "line " + std::to_string(line_of(q.src, f.mend)) + " turns the contour back " + figure(f.drop)});
+    }
   }
+  for (OutOfLine& o : out_of_order(q, st)) out.push_back(std::move(o));
   if (out.empty()) return;
   std::stable_sort(out.begin(), out.end(), [](const OutOfLine& a, const OutOfLine& b) { return a.k < b.k; });
   auto console = [&units](const std::string& text) { textio::write_list(units, textio::kConsoleOutput, text); };
@@ -582,7 +755,7 @@ void refuse_folded_contours(textio::Units& units, const OffsetsSource& source, b
   const double depth = hull_depth(st);
   if (st.size() < 3 || !(depth > 0.0)) return;
   const Quoting q{units, source, {xaxis, zaxis}};
-  refuse_folded_contour(units, q, st, find_folds(source, st, kRoundingShare * depth), kFoldShare * depth);
+  refuse_lone_fold(units, q, st, find_folds(source, st, depth));
 }
 
 void check_offsets_as_drawn(textio::Units& units, const OffsetsSource& source, bool xaxis, bool zaxis) {
@@ -590,10 +763,11 @@ void check_offsets_as_drawn(textio::Units& units, const OffsetsSource& source, b
   const double depth = hull_depth(st);
   if (st.size() < 3 || !(depth > 0.0)) return;
   const Quoting q{units, source, {xaxis, zaxis}};
-  const std::vector<Fold> folds = find_folds(source, st, kRoundingShare * depth);
   refuse_station_apart(units, q, st, depth);
   refuse_station_written_off(units, q, st, depth);
-  warn_out_of_line(units, q, st, folds, depth);
+  refuse_lone_point_out_of_line(units, q, st, kBottoms, depth);
+  refuse_lone_point_out_of_line(units, q, st, kTops, depth);
+  warn_out_of_line(units, q, st, find_folds(source, st, depth), depth);
 }
 
 }  // namespace brevanto

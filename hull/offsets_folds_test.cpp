@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -471,6 +472,80 @@ TEST(DrawnOffsets, ContoursDrawnOnPurposeAreNoFolds) {
   }
 }
 
+// A fold is a typo only when one point on one station makes it.  A fold
+// drawn with two or more points, or repeated on the station beside it, is a
+// body drawn on purpose: named in the warning by the lines from where the
+// contour turns to where it comes back up to that height (or ends), and
+// the hull is read on.  Each body is drawn on the middle station (11) and
+// those listed; `peak`, `back`: the positions of those points in the
+// station as drawn.
+TEST(DrawnOffsets, AFoldDrawnWithMorePointsOrOnNeighboursIsNamedNotRefused) {
+  const LinesPlanHull hull;
+  const std::vector<double> xs = even(21);
+  const std::size_t mid = at(xs, 5.0);
+  using Points = std::vector<std::pair<double, double>>;
+  struct Case {
+    const char* what;
+    std::vector<int> beside;  // further stations drawn on, from mid
+    void (*draw)(Points&);
+    std::size_t peak;
+    std::size_t back;  // from the end of the station when `from_end`
+    bool from_end = false;
+    const char* drop = "";
+  };
+  const Case cases[] = {
+      {"one point written -1, and on the station beside it", {1},
+       [](Points& p) { p[9].second = -1.0; }, 8, 10},
+      {"a bilge board 0.4 deep, two points at its bottom", {},
+       [](Points& p) {
+         const auto [y, z] = p[5];
+         p.insert(p.begin() + 6, {{four(y + 0.01), four(z - 0.4)}, {four(y + 0.03), four(z - 0.4)}});
+       },
+       5, 8, false, "0.4"},
+      {"a bulwark 0.1 high with its inside face, on three stations", {-1, 1},
+       [](Points& p) {
+         const auto [y, z] = p.back();
+         p.push_back({y, four(z + 0.1)});
+         p.push_back({four(y - 0.03), four(z + 0.01)});
+       },
+       1, 0, true, "0.09"},
+      {"a centreboard slot 0.15 up into the hull, on six stations", {-3, -2, -1, 1, 2},
+       [](Points& p) {
+         const auto [y, z] = p.front();
+         p.front().second = four(z + 0.15);
+         p.insert(p.begin() + 1, {{0.02, four(z + 0.15)}, {0.02, z}});
+       },
+       0, 5, false, "0.15"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<OffsetStation> list = hull.stations(xs);
+    c.draw(list[mid].points);
+    for (int b : c.beside) c.draw(list[static_cast<std::size_t>(static_cast<int>(mid) + b)].points);
+    const auto& drawn = list[mid].points;
+    const std::size_t peak = c.from_end ? drawn.size() - 1 - c.peak : c.peak;
+    const std::size_t back = c.from_end ? drawn.size() - 1 - c.back : c.back;
+    double lowest = drawn[peak].second;
+    for (std::size_t i = peak; i <= back; ++i) lowest = std::min(lowest, drawn[i].second);
+    char drop[16];
+    std::snprintf(drop, sizeof drop, "%.4g", drawn[peak].second - lowest);
+    if (*c.drop != '\0') {
+      EXPECT_STREQ(drop, c.drop);
+    }
+    for (int format : {3, 1}) {
+      const OffsetsFile f = write_file(list, format);
+      const HullRead r = read_hull(hull, f.text, format);
+      EXPECT_FALSE(r.refused) << r.console;
+      const auto& lines = f.point_line[mid];
+      const std::string named = "   station 11 from aft, x = " + std::string(format == 1 ? "-5" : "5") + ": lines " +
+                                std::to_string(std::min(lines[peak], lines[back])) + " to " +
+                                std::to_string(std::max(lines[peak], lines[back])) + " turn the contour back " + drop +
+                                "\n";
+      EXPECT_NE(warning_lines(r.console).find(named), std::string::npos) << named << r.console;
+    }
+  }
+}
+
 // A station written off its neighbours, every height 1 m (or 0.3 m) high or
 // low, is named by its own station line, at either end of the hull and
 // amidships, though it makes the stations beside it look written off the
@@ -602,7 +677,7 @@ TEST(FoldedOffsets, AnEndStationApartIsNamedByItsStationX) {
   EXPECT_EQ(r.console, " OFFSETS\\OFFS_FLD.TXT, line " + std::to_string(f.station_line[at(xs, 5.0)]) +
                            ": station x 40.0000\n"
                            " puts the station 30 forward of the next one\n"
-                           " its keel point lies 1.6 below that of the station beside it (line " +
+                           " its lowest point lies 1.6 below that of the station beside it (line " +
                            std::to_string(f.point_line.back().front()) + ")\n"
                            " station 21 from aft, x = 40\n");
 }
@@ -615,11 +690,13 @@ TEST(FoldedOffsets, AnEndStationApartIsNamedByItsStationX) {
 // the reference: its keel point lies 2 T / a^2 h^2 = 0.0286 above the
 // straight continuations on both sides, and as far below the line through
 // a neighbour and the station beyond the other one (the most forgiving of
-// the lines that judge a station written off).
+// the lines that judge a station written off); its sheer point lies half
+// that, 0.0143, below the chord of the stations beside it.
 TEST(FoldedOffsets, LimitsAreSharesOfTheHullsDepth) {
   const std::vector<double> xs = even(21);
   const std::size_t mid = at(xs, 5.0);
   const double continuation = 2.0 * 0.7 / (3.5 * 3.5) * 0.25;
+  const double chord = continuation / 2.0;
   enum Outcome { silent, named, refused };
   struct Case {
     const char* what;
@@ -634,6 +711,7 @@ TEST(FoldedOffsets, LimitsAreSharesOfTheHullsDepth) {
     p[1].second = four(p[0].second - slope * p[1].first);
   };
   auto keel = [](std::vector<std::pair<double, double>>& p, double by) { p[0].second = four(p[0].second - by); };
+  auto sheer = [](std::vector<std::pair<double, double>>& p, double by) { p.back().second = four(p.back().second + by); };
   auto raise = [](std::vector<std::pair<double, double>>& p, double by) {
     for (auto& q : p) q.second = four(q.second + by);
   };
@@ -646,6 +724,10 @@ TEST(FoldedOffsets, LimitsAreSharesOfTheHullsDepth) {
       {"a bottom falling outward at 0.51 of its breadth", 1.0, -0.51, bottom, 0.0, refused},
       {"a keel point a little below the keel line", 1.6, 0.009, keel, continuation, silent},
       {"a keel point out of line", 1.6, 0.011, keel, continuation, named},
+      {"a keel point alone, just within the fold limit", 1.6, 0.049, keel, continuation, named},
+      {"a keel point alone beyond the fold limit", 1.6, 0.051, keel, continuation, refused},
+      {"a sheer point alone, just within the fold limit", 1.6, 0.049, sheer, chord, named},
+      {"a sheer point alone beyond the fold limit", 1.6, 0.051, sheer, chord, refused},
       {"a station raised within the limit: its top stands out", 1.6, 0.049, raise, continuation, named},
       {"a station written off its neighbours", 1.6, 0.051, raise, continuation, refused},
   };
@@ -702,39 +784,52 @@ TEST(FoldedOffsets, AStationDrawnUpsideDownIsNamedByItsLines) {
   EXPECT_EQ(r.console, " wrong value for ZAXIS, Y-keel larger than Y-deck\n");
 }
 
-// The example's offsets (layout 2) with `edits` applied: line number and
-// the height written there.
+// The example's offsets with `edits` applied: line number and the height
+// written there (layout 2, "y z"; layout 1, "x y z"), or the whole line
+// when it begins with a letter or holds a blank.
 struct ExampleRead {
   bool refused = false;
   std::string console;
 };
 
-ExampleRead read_example(const std::filesystem::path& offsets, const std::vector<std::pair<long, std::string>>& edits) {
+ExampleRead read_example(const std::filesystem::path& offsets, const std::vector<std::pair<long, std::string>>& edits,
+                         int format = 2) {
   std::vector<std::string> lines;
   {
     std::ifstream in(offsets);
     for (std::string l; std::getline(in, l);) lines.push_back(l);
   }
-  for (const auto& [line, height] : edits) {
+  for (const auto& [line, text] : edits) {
     std::string& l = lines.at(static_cast<std::size_t>(line - 1));
+    if (text.find(' ') != std::string::npos || std::isalpha(static_cast<unsigned char>(text[0]))) {
+      l = text;
+      continue;
+    }
     std::istringstream point(l);
-    double y = 0.0;
+    std::string x;
+    std::string y;
+    if (format == 1) point >> x;
     point >> y;
-    char text[40];
-    std::snprintf(text, sizeof text, "%14.4f%12s", y, height.c_str());
-    l = text;
+    char written[64];
+    if (format == 1) {
+      std::snprintf(written, sizeof written, "%s  %s  %s", x.c_str(), y.c_str(), text.c_str());
+    } else {
+      std::snprintf(written, sizeof written, "%14s%12s", y.c_str(), text.c_str());
+    }
+    l = written;
   }
   std::string file;
   for (const std::string& l : lines) file += l + "\n";
+  const std::string id = format == 1 ? "EX3" : "EX1";
   hull_test::ScratchFolder folder;
-  folder.write("OFFSETS/OFFS_EX1.TXT", file);
+  folder.write("OFFSETS/OFFS_" + id + ".TXT", file);
   auto b = hull_test::make_blocks();
-  hull_test::set_example_case(*b, 2);
+  hull_test::set_example_case(*b, format);
   hull_test::Session session(folder.path());
   HullSetup setup = b->setup();
   ExampleRead r;
   try {
-    (void)read_hull_offsets(session.units, "EX1", setup);
+    (void)read_hull_offsets(session.units, id, setup);
   } catch (const FatalError&) {
     r.refused = true;
   }
@@ -743,14 +838,14 @@ ExampleRead read_example(const std::filesystem::path& offsets, const std::vector
 }
 
 const std::filesystem::path kExampleOffsets = testing::example_case_folder() / "OFFSETS" / "OFFS_EX1.TXT";
+const std::filesystem::path kExampleOffsetsXyz = testing::example_case_folder() / "OFFSETS" / "OFFS_EX3.TXT";
 
 // Every height of the example's offsets (layout 2, 624 of them) written as
-// -1.0000 in turn is named by its own line: the 26 keel points, each the
-// first point of its station, leave a contour that rises from them (a fin
-// drawn on one station would) and are named in the warning, 1 below the
-// keel line; every other height turns its contour back and is
-// refused naming -1.0000 as written.
-TEST(FoldedOffsets, EveryHeightOfTheExampleWrittenAsMinusOneIsNamed) {
+// -1.0000 in turn is one number mistyped, refused naming its own line and
+// -1.0000 as written: the 26 keel points, each the first point of its
+// station, leave a contour that rises from them and stand alone below the
+// keel line; every other height turns its contour back.
+TEST(FoldedOffsets, EveryHeightOfTheExampleWrittenAsMinusOneIsRefusedByItsLine) {
   std::vector<std::string> lines;
   {
     std::ifstream in(kExampleOffsets);
@@ -767,19 +862,90 @@ TEST(FoldedOffsets, EveryHeightOfTheExampleWrittenAsMinusOneIsNamed) {
     const long line = static_cast<long>(i) + 1;
     SCOPED_TRACE(line);
     const ExampleRead r = read_example(kExampleOffsets, {{line, "-1.0000"}});
-    if (lines[i - 1].rfind("    ---", 0) == 0) {
-      ++keel_points;
-      EXPECT_FALSE(r.refused) << r.console;
-      EXPECT_NE(warning_lines(r.console).find(": line " + std::to_string(line) + ", "), std::string::npos)
-          << r.console;
-      continue;
-    }
     EXPECT_TRUE(r.refused) << r.console;
-    EXPECT_EQ(r.console.rfind(" OFFSETS\\OFFS_EX1.TXT, line " + std::to_string(line) + ": height -1.0000\n", 0), 0u)
+    const bool keel = lines[i - 1].rfind("    ---", 0) == 0;
+    keel_points += keel ? 1 : 0;
+    const std::string problem = keel ? " stands " : " turns its station's contour back by ";
+    EXPECT_EQ(r.console.rfind(" OFFSETS\\OFFS_EX1.TXT, line " + std::to_string(line) + ": height -1.0000\n" + problem, 0),
+              0u)
         << r.console;
+    if (keel) {
+      EXPECT_NE(r.console.find(" below the keel line of the stations beside it\n"), std::string::npos);
+    }
   }
   EXPECT_EQ(heights, 624);
   EXPECT_EQ(keel_points, 26);
+}
+
+// The example in the x y z layout, x aft from the stem and heights down
+// (EX3, 624 heights, each station listed from its sheer point down to its
+// keel point): each height written -1 is one number mistyped, refused by its
+// own line; the keel point so written stands above the deck and turns its
+// contour back, a sheer point stands alone above the sheer line.  Only the
+// sheer points of the two end stations, where a sheer may spring up, are
+// left unjudged.
+TEST(FoldedOffsets, EveryHeightOfTheXyzExampleWrittenAsMinusOneIsRefusedButTheEndSheers) {
+  std::vector<std::string> lines;
+  {
+    std::ifstream in(kExampleOffsetsXyz);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+  }
+  int heights = 0;
+  int end_sheers = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    ++heights;
+    const long line = static_cast<long>(i) + 1;
+    SCOPED_TRACE(line);
+    const ExampleRead r = read_example(kExampleOffsetsXyz, {{line, "-1"}}, 1);
+    const bool first_of_station = i == 0 || lines[i - 1].substr(0, 6) != lines[i].substr(0, 6);
+    if (first_of_station && (i == 0 || i + 24 == lines.size())) {
+      ++end_sheers;
+      continue;
+    }
+    EXPECT_TRUE(r.refused) << r.console;
+    const std::string named = " OFFSETS\\OFFS_EX3.TXT, line " + std::to_string(line) + ": height -1";
+    EXPECT_EQ(r.console.rfind(named, 0), 0u) << r.console;
+    EXPECT_NE(std::string("\n ").find(r.console[named.size()]), std::string::npos) << r.console;
+    if (first_of_station) {
+      EXPECT_NE(r.console.find(" above the sheer line of the stations beside it\n"), std::string::npos) << r.console;
+    }
+  }
+  EXPECT_EQ(heights, 624);
+  EXPECT_EQ(end_sheers, 2);
+}
+
+// A station judged for folds only when it turns back fewer than three times
+// beyond the fold limit: line 449 of the example written -1.0000 with two
+// dips of 2 cm on its station (lines 455 and 459, within the limit) is
+// still refused by its own line.
+TEST(FoldedOffsets, SmallDipsDoNotHideAFold) {
+  const ExampleRead r = read_example(kExampleOffsets, {{449, "-1.0000"}, {455, "0.6109"}, {459, "1.0993"}});
+  EXPECT_TRUE(r.refused);
+  EXPECT_EQ(r.console.rfind(" OFFSETS\\OFFS_EX1.TXT, line 449: height -1.0000\n turns its station's contour back by 1.25\n", 0),
+            0u)
+      << r.console;
+}
+
+// Station 4 of the example written x 2.26 for 1.26 (line 88) breaks the
+// file's order of stations: every other station ascends.  It is named in
+// the warning by its station line, and the hull is
+// read on; the cleaning sorts the stations.  Two stations swapped are both
+// named.
+TEST(DrawnOffsets, AStationOutOfTheFilesOrderIsNamedByItsStationLine) {
+  const ExampleRead moved = read_example(kExampleOffsets, {{88, "STATION :    2.2600  m   station 4 of 26"}});
+  EXPECT_FALSE(moved.refused) << moved.console;
+  EXPECT_NE(warning_lines(moved.console).find(
+                "   station 6 from aft, x = 2.26: line 88 breaks the order of the stations\n"),
+            std::string::npos)
+      << moved.console;
+  const ExampleRead swapped = read_example(
+      kExampleOffsets,
+      {{88, "STATION :    1.6800  m   station 4 of 26"}, {117, "STATION :    1.2600  m   station 5 of 26"}});
+  EXPECT_FALSE(swapped.refused) << swapped.console;
+  EXPECT_NE(warning_lines(swapped.console).find(": line 88 breaks the order of the stations\n"), std::string::npos)
+      << swapped.console;
+  EXPECT_NE(warning_lines(swapped.console).find(": line 117 breaks the order of the stations\n"), std::string::npos)
+      << swapped.console;
 }
 
 // Two neighbouring keel points of the example written -1.0000 (stations 19

@@ -451,7 +451,7 @@ std::vector<BadInput> unbuildable_hulls() {
   out.push_back({{"OFFSETS/OFFS_EX1.TXT", 291, "STATION :   42.0000  m   station 11 of 26", "EX1", {}},
                  " OFFSETS\\OFFS_EX1.TXT, line 291: station x 42.0000\n"
                  " puts the station 31.5 forward of the next one\n"
-                 " its keel point lies 1.075 below that of the station beside it (line 729)\n"
+                 " its lowest point lies 1.075 below that of the station beside it (line 729)\n"
                  " station 26 from aft, x = 42\n"});
   // Single heights that turn their station's contour back, named by their
   // line, as written, with the turn between two points of the file and the
@@ -564,18 +564,21 @@ TEST(BadInput, UnbuildableHullsEndNamingTheStationOrTheKeelLine) {
   expect_named_ends(unbuildable_hulls(), [](int status) { return status == kFatalPath; });
 }
 
-// Keels and skegs drawn in the offsets are no folds, whatever their depth
-// from station to station: each hull sails, with the warning on the
-// stations a heeled waterline meets more than twice, to the speed it had
-// before any fold was refused.  A body drawn over one to three stations, or
-// the ends of one whose depth changes, is also named in the warning on
-// offsets out of line.  The skegs are drawn on the example (each keel point
-// (0, z) drawn as (0, z - d), (0.02, z - d), (0.02, z)); the keels, drawn
-// with their thickness, are designers' hulls kept in tests/drawn-hulls: a
-// keel 0.40 m deep on the example's stations 1 to 3 (the transom
-// included), a full keel from a rudder post on the transom, and a stub keel
-// whose depth alternates 0.15 / 0.25 m under a 10 m canoe body.
-TEST(FairHulls, KeelsAndSkegsDrawnInTheOffsetsSailAsBefore) {
+// Bodies drawn in the offsets (keels, skegs, twin keels, a bulwark) are no
+// typos, whatever their depth from station to station: each hull sails, with
+// the warning on the stations a heeled waterline meets more than twice, to
+// the speed it had before any rule on folded offsets.  A body drawn over one
+// to three stations, or the ends of one whose depth changes, and a body that
+// turns the contour back are also named in the warning on offsets out of
+// line, the latter by the lines from where the contour turns to where it
+// comes back.  The skegs are drawn on the example (each keel point (0, z)
+// drawn as (0, z - d), (0.02, z - d), (0.02, z)); the rest are designers'
+// hulls kept in tests/drawn-hulls: a keel 0.40 m deep on the example's
+// stations 1 to 3 (the transom included), a full keel from a rudder post on
+// the transom, a stub keel whose depth alternates 0.15 / 0.25 m under a 10 m
+// canoe body, twin bilge keels 0.45 m deep and twin skegs 0.40 m deep drawn
+// off the centreline, and a bulwark drawn with its inside face.
+TEST(FairHulls, BodiesDrawnInTheOffsetsSailAsBefore) {
   // A skeg 2 cm wide and `d` deep under the keel point at height z, in the
   // export layout (EX1) or the station-block layout (EX2).
   auto skeg = [](double z, double d, bool blocks) {
@@ -596,7 +599,8 @@ TEST(FairHulls, KeelsAndSkegsDrawnInTheOffsetsSailAsBefore) {
     const char* what;
     Mutation m;
     const char* speed;
-    bool named;  // in the warning on offsets out of line
+    bool named;              // in the warning on offsets out of line
+    const char* line = "";  // a line of that warning
   };
   const Case cases[] = {
       {"EX1, 0.15 deep on stations 8 to 10",
@@ -615,6 +619,15 @@ TEST(FairHulls, KeelsAndSkegsDrawnInTheOffsetsSailAsBefore) {
       {"EX1, a full keel from a rudder post on the transom", drawn("full-keel-to-transom-post"), " V_boat  =   6.2753065",
        false},
       {"a stub keel 0.15 / 0.25 m deep by turns", drawn("stub-keel-varying"), " V_boat  =   7.59269", true},
+      {"EX1, twin bilge keels off the centreline on stations 11 to 15", drawn("twin-bilge-keels"),
+       " V_boat  =   5.98882583536450", true,
+       "\n   station 11 from aft, x = 4.2: lines 297 to 300 turn the contour back 0.45\n"},
+      {"EX1, twin skegs off the centreline on stations 1 to 3", drawn("twin-skegs-aft"),
+       " V_boat  =   6.26497347726455", true,
+       "\n   station 1 from aft, x = 0: lines 12 to 15 turn the contour back 0.4\n"},
+      {"EX1, a bulwark drawn with its inside face on stations 9 to 16", drawn("bulwark-inside-face"),
+       " V_boat  =   6.21711419510212", true,
+       "\n   station 9 from aft, x = 3.36: lines 260 to 262 turn the contour back 0.09\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -623,6 +636,7 @@ TEST(FairHulls, KeelsAndSkegsDrawnInTheOffsetsSailAsBefore) {
     EXPECT_NE(out.console.find(" Warning: a heeled waterline meets the contour of"), std::string::npos) << out.console;
     EXPECT_EQ(out.console.find(" Warning: the offsets below stand out of line") != std::string::npos, c.named)
         << out.console;
+    EXPECT_NE(out.console.find(c.line), std::string::npos) << out.console;
     EXPECT_NE(out.console.find(c.speed), std::string::npos) << out.console;
   }
 }
