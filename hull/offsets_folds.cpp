@@ -579,7 +579,9 @@ std::vector<Run> runs_out(const std::vector<DrawnStation>& st, const Edge& edge,
       const std::size_t e = k + w - 1;
       if ((k == 0 && e == n - 1) || (!edge.ends && (k == 0 || e == n - 1))) continue;
       double by = 1e300;
-      for (std::size_t j = k; j <= e; ++j) by = std::min(by, edge.out * (st[j].*edge.z) - reach_beside(st, edge, k, e, j));
+      for (std::size_t j = k; j <= e; ++j) {
+        by = std::min(by, edge.out * (st[j].*edge.z) - reach_beside(st, edge, k, e, j));
+      }
       if (by > limit) runs.push_back({k, e, by});
     }
   }
@@ -591,7 +593,8 @@ std::vector<Run> runs_out(const std::vector<DrawnStation>& st, const Edge& edge,
 // with others.
 bool in_a_run_out(const std::vector<DrawnStation>& st, const Edge& edge, std::size_t k, double limit, bool alone) {
   const std::vector<Run> runs = runs_out(st, edge, limit);
-  return std::any_of(runs.begin(), runs.end(), [&](const Run& r) { return alone ? r.k == k && r.e == k : r.k <= k && k <= r.e; });
+  return std::any_of(runs.begin(), runs.end(),
+                     [&](const Run& r) { return alone ? r.k == k && r.e == k : r.k <= k && k <= r.e; });
 }
 
 // A station standing out alone beyond the fold limit by one point: without
@@ -694,7 +697,8 @@ void warn_out_of_line(textio::Units& units, const Quoting& q, const std::vector<
       out.push_back({f.k, "lines " + std::to_string(f.first_line) + " to " + std::to_string(f.last_line) +
                               " turn the contour back " + figure(f.drop)});
     } else {
-      out.push_back({f.k, "line " + std::to_string(line_of(q.src, f.mend)) + " turns the contour back " + figure(f.drop)});
+      out.push_back(
+          {f.k, "line " + std::to_string(line_of(q.src, f.mend)) + " turns the contour back " + figure(f.drop)});
     }
   }
   for (OutOfLine& o : out_of_order(q, st)) out.push_back(std::move(o));

@@ -1,9 +1,10 @@
 // Offsets judged as drawn: a lines-plan yacht hull on the station spacings
-// designers use is neither refused nor warned of, a keel, skeg, fin or bulb
-// drawn into the offsets is never refused (one drawn over one to three
-// stations is named in the warning), while a contour that folds back, a
-// station written off its neighbours and a station x written wrong are
-// refused naming the line to mend, with the value as the file writes it.
+// designers use is neither refused nor warned of; a body drawn into the
+// offsets (keel, skeg, fin, bulb, twin keels, bulwark) is never refused and
+// is named in the warning where it stands out or turns the contour back;
+// a typo, one point on one station that folds its contour or makes it
+// stand out, a station written off its neighbours and a station x written
+// wrong are refused naming the line to mend, with the value as written.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -866,9 +867,8 @@ TEST(FoldedOffsets, EveryHeightOfTheExampleWrittenAsMinusOneIsRefusedByItsLine) 
     const bool keel = lines[i - 1].rfind("    ---", 0) == 0;
     keel_points += keel ? 1 : 0;
     const std::string problem = keel ? " stands " : " turns its station's contour back by ";
-    EXPECT_EQ(r.console.rfind(" OFFSETS\\OFFS_EX1.TXT, line " + std::to_string(line) + ": height -1.0000\n" + problem, 0),
-              0u)
-        << r.console;
+    const std::string named = " OFFSETS\\OFFS_EX1.TXT, line " + std::to_string(line) + ": height -1.0000\n";
+    EXPECT_EQ(r.console.rfind(named + problem, 0), 0u) << r.console;
     if (keel) {
       EXPECT_NE(r.console.find(" below the keel line of the stations beside it\n"), std::string::npos);
     }
@@ -921,7 +921,9 @@ TEST(FoldedOffsets, EveryHeightOfTheXyzExampleWrittenAsMinusOneIsRefusedButTheEn
 TEST(FoldedOffsets, SmallDipsDoNotHideAFold) {
   const ExampleRead r = read_example(kExampleOffsets, {{449, "-1.0000"}, {455, "0.6109"}, {459, "1.0993"}});
   EXPECT_TRUE(r.refused);
-  EXPECT_EQ(r.console.rfind(" OFFSETS\\OFFS_EX1.TXT, line 449: height -1.0000\n turns its station's contour back by 1.25\n", 0),
+  EXPECT_EQ(r.console.rfind(" OFFSETS\\OFFS_EX1.TXT, line 449: height -1.0000\n"
+                            " turns its station's contour back by 1.25\n",
+                            0),
             0u)
       << r.console;
 }
