@@ -785,6 +785,14 @@ TEST(FoldedOffsets, AStationDrawnUpsideDownIsNamedByItsLines) {
   EXPECT_EQ(r.console, " wrong value for ZAXIS, Y-keel larger than Y-deck\n");
 }
 
+// The lines of a text file.
+std::vector<std::string> file_lines(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  return lines;
+}
+
 // The example's offsets with `edits` applied: line number and the height
 // written there (layout 2, "y z"; layout 1, "x y z"), or the whole line
 // when it begins with a letter or holds a blank.
@@ -795,11 +803,7 @@ struct ExampleRead {
 
 ExampleRead read_example(const std::filesystem::path& offsets, const std::vector<std::pair<long, std::string>>& edits,
                          int format = 2) {
-  std::vector<std::string> lines;
-  {
-    std::ifstream in(offsets);
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-  }
+  std::vector<std::string> lines = file_lines(offsets);
   for (const auto& [line, text] : edits) {
     std::string& l = lines.at(static_cast<std::size_t>(line - 1));
     if (text.find(' ') != std::string::npos || std::isalpha(static_cast<unsigned char>(text[0]))) {
@@ -847,11 +851,7 @@ const std::filesystem::path kExampleOffsetsXyz = testing::example_case_folder() 
 // station, leave a contour that rises from them and stand alone below the
 // keel line; every other height turns its contour back.
 TEST(FoldedOffsets, EveryHeightOfTheExampleWrittenAsMinusOneIsRefusedByItsLine) {
-  std::vector<std::string> lines;
-  {
-    std::ifstream in(kExampleOffsets);
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-  }
+  std::vector<std::string> lines = file_lines(kExampleOffsets);
   int heights = 0;
   int keel_points = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -885,11 +885,7 @@ TEST(FoldedOffsets, EveryHeightOfTheExampleWrittenAsMinusOneIsRefusedByItsLine) 
 // sheer points of the two end stations, where a sheer may spring up, are
 // left unjudged.
 TEST(FoldedOffsets, EveryHeightOfTheXyzExampleWrittenAsMinusOneIsRefusedButTheEndSheers) {
-  std::vector<std::string> lines;
-  {
-    std::ifstream in(kExampleOffsetsXyz);
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-  }
+  std::vector<std::string> lines = file_lines(kExampleOffsetsXyz);
   int heights = 0;
   int end_sheers = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
